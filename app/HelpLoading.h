@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "iolib/Help.h"
+
+// Loading a help file in two steps, each of which either succeeds or sets one
+// line of text for the user. Both are free of any window so that the program,
+// the report tool and the tests share them.
+
+// Reads the whole file. On success returns the block (never null, also for an
+// empty file) and leaves errorText untouched; on failure returns null with
+// errorText set. `length` receives the size as soon as the file is open.
+std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& length,
+                                               std::string& errorText);
+
+// Makes a Help from the block. On failure returns null with errorText set to the
+// reader's message (kind of error and offset). The Help keeps no pointer into the block.
+std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
+                                      std::string& errorText);

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds orvdiff and runs it or its tests.
+#   ./build.sh run     install what is missing, build, start the program
+#   ./build.sh test    install what is missing, build, run every test: the unit and
+#                      GUI tests, the same under AddressSanitizer and UBSan, and
+#                      each fuzzer for FUZZ_SECONDS (default 60)
+#   ./build.sh check   build and run the unit and GUI tests only (quick)
+#   ./build.sh bench   build the benchmarks (see bench/README.md for running them)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(g++ make cmake ninja-build pkg-config
+          libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
+          clang libclang-rt-14-dev libgit2-dev libdtl-dev)
+JOBS=$(nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+
+install_deps() {
+    local missing=() p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$p")
+    done
+    ((${#missing[@]})) || return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {  # dir, cmake args...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$JOBS"
+}
+
+run_ctest() {  # dir
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+}
+
+run_fuzzers() {
+    configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DORVDIFF_FUZZ=ON
+    local bin name work
+    for bin in build-fuzz/tests/fuzz/fuzz_*; do
+        [ -x "$bin" ] || continue
+        name=$(basename "$bin")
+        name=${name#fuzz_}
+        work=$(mktemp -d)
+        [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$work/"
+        echo "== fuzzing $name for ${FUZZ_SECONDS}s"
+        "$bin" "$work" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=4096 \
+            -print_final_stats=1 -artifact_prefix="build-fuzz/$name-"
+        rm -rf "$work"
+    done
+}
+
+case "${1:-}" in
+    run)
+        install_deps
+        configure_and_build build
+        exec build/app/orvdiff
+        ;;
+    test)
+        install_deps
+        configure_and_build build
+        run_ctest build
+        configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DORVDIFF_SANITIZE=ON \
+            -DORVDIFF_BENCH=OFF
+        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
+        run_fuzzers
+        echo "All tests passed: unit and GUI tests, sanitizer build, fuzzers."
+        ;;
+    check)
+        install_deps
+        configure_and_build build
+        run_ctest build
+        ;;
+    bench)
+        install_deps
+        configure_and_build build
+        ;;
+    *)
+        sed -n '2,9p' "$0"
+        exit 2
+        ;;
+esac

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "compare/ElementDiff.h"
+
+// A group present in both files: its children sorted into unchanged, removed,
+// added and changed. The state of a child is the list that holds it.
+template <class G, class E, int N>
+class CGroupDiff {
+public:
+    using ElementDiff = CElementDiff<E, N>;
+
+    CGroupDiff() = default;
+    CGroupDiff(const CGroupDiff&) = default;
+    CGroupDiff(CGroupDiff&&) noexcept = default;
+    CGroupDiff& operator=(const CGroupDiff&) = default;
+    CGroupDiff& operator=(CGroupDiff&&) noexcept = default;
+    virtual ~CGroupDiff() = default;
+
+    G GetGroup() const { return m_group; }
+    E GetSameElement(std::size_t i) const { return m_sameElements[i]; }
+    E GetRemovedElement(std::size_t i) const { return m_removedElements[i]; }
+    E GetAddedElement(std::size_t i) const { return m_addedElements[i]; }
+    const ElementDiff& GetChangedElement(std::size_t i) const { return m_changedElements[i]; }
+
+    G m_group{};                             // the old file's group
+    std::vector<G> m_sameGroups;             // the new file's
+    std::vector<G> m_removedGroups;          // the old file's
+    std::vector<G> m_addedGroups;            // the new file's
+    std::vector<CGroupDiff> m_changedGroups;
+    std::vector<E> m_sameElements;           // the new file's
+    std::vector<E> m_removedElements;        // the old file's
+    std::vector<E> m_addedElements;          // the new file's
+    std::vector<ElementDiff> m_changedElements;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "iolib/Serializable.h"
+
+namespace IOLib {
+
+// A length-prefixed text of 0 to 65535 bytes: one length byte (0..254), or the
+// marker 0xFF and a 16-bit little-endian length.
+class String : public Serializable {
+public:
+    static constexpr unsigned char kLongMarker = 0xFF;
+    static constexpr uint32_t kMaxShortLength = 254;
+    static constexpr uint32_t kMaxLength = 65535;
+    static constexpr uint32_t kMinRecordSize = 1;
+
+    String() = default;
+    ~String() override;
+
+    std::unique_ptr<SerializedData> Serialize() const override;
+    unsigned Deserialize(const void* input, unsigned length) override;
+
+    // The text followed by a zero byte; null until the string is first read or assigned.
+    const char* GetData() const { return data.get(); }
+
+    // Replaces the text with a copy of `text` (used to build help files in code).
+    void Assign(std::string_view text);
+
+    uint32_t length = 0;
+    std::unique_ptr<char[]> data;
+};
+
+}  // namespace IOLib

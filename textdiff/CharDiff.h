@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "textdiff/Region.h"
+#include "xdiff/xdiff.h"
+
+class CRegionBuilder;
+
+// Installs the diff engine's memory functions (malloc, free, realloc). Must run
+// once before the first DiffTexts.
+void InstallDiffAllocator();
+
+// Diffs two zero-terminated texts character by character into `regions`.
+// Throws a const char* message: "error: cannot create mmfiles" or "error: diff failed".
+void DiffTexts(const char* oldText, const char* newText, CRegions& regions);
+
+// The steps of DiffTexts.
+int TextToMemoryFile(const char* text, long length, mmfile_t* mmfile);
+int DiffOutputCallback(void* priv, mmbuffer_t* buffers, int count);
+void ParseHunks(const std::string& diffText, CRegionBuilder& builder);
+unsigned char EncodeDiffChar(unsigned char c);
+unsigned char DecodeDiffChar(unsigned char c);
