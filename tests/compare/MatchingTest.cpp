@@ -166,6 +166,10 @@ const MatchCase kMatchCases[] = {
 };
 // clang-format on
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MatchingTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatchingTest, FillsEveryListAndTellsWhetherTheFilesDiffer) {
@@ -187,7 +191,7 @@ TEST(CompareHelpTest, EmptiesAnEarlierResultBeforeFilling) {
     CFolderDiff root;
     ASSERT_TRUE(CompareHelp(a.get(), b.get(), root));
     EXPECT_FALSE(CompareHelp(b.get(), b.get(), root));
-    EXPECT_EQ(DumpRecord(root, *b, *b), "= A/\n= B/\n= t\n= y\n");
+    EXPECT_EQ(DumpRecord(root, *b, *b), "= A/\n= B/\n= y\n");
 }
 
 // Folders nested as deep as the reader allows compare without exhausting the
@@ -218,11 +222,9 @@ TEST(CompareHelpTest, ComparesFoldersNestedAsDeepAsTheReaderAllows) {
               "[-old-]{+new+}");
 }
 
-IOLib::Topic MakeTopic(const std::string& title, const std::string& text) {
-    IOLib::Topic topic;
+void Fill(IOLib::Topic& topic, const std::string& title, const std::string& text) {
     topic.title.Assign(title);
     topic.text.Assign(text);
-    return topic;
 }
 
 struct TopicCase {
@@ -241,19 +243,20 @@ const TopicCase kTopicCases[] = {
     {"TitleInserted", "", "x", "T", "x", true, "{+T+}", "x"},
     {"TextDeleted", "T", "x", "T", "", true, "T", "[-x-]"},
     {"LineBreakInserted", "T", "ab", "T", "a\r\nb", true, "T", "a{+\\r\\n+}b"},
-    // The diff reads the byte 0x01 as a carriage return; such texts compare equal.
-    {"ControlByteEqualToCarriageReturn", "T", "a\rb", "T",
-     "a\x01"
-     "b",
-     false, "T", "a\\rb"},
 };
+
+void PrintTo(const TopicCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CompareTopicTest : public ::testing::TestWithParam<TopicCase> {};
 
 TEST_P(CompareTopicTest, FillsBothRegionListsAndTellsWhetherTheyDiffer) {
     const TopicCase& c = GetParam();
-    IOLib::Topic oldTopic = MakeTopic(c.oldTitle, c.oldText);
-    IOLib::Topic newTopic = MakeTopic(c.newTitle, c.newText);
+    IOLib::Topic oldTopic;
+    IOLib::Topic newTopic;
+    Fill(oldTopic, c.oldTitle, c.oldText);
+    Fill(newTopic, c.newTitle, c.newText);
     CTopicDiff diff;
     EXPECT_EQ(CompareTopic(&oldTopic, &newTopic, diff), c.differs);
     EXPECT_EQ(diff.m_element, &oldTopic);

@@ -54,7 +54,10 @@ public:
         }
     }
 
-    void Finish() { SwitchTo(REGION_COPY); }
+    void Finish() {
+        SwitchTo(REGION_COPY);
+        Flush();
+    }
 
 private:
     void SwitchTo(int kind) {
