@@ -1,10 +1,52 @@
 // xdl_diff: prepare the records, mark a minimal script, emit the hunks.
+//
+// The script comes from Myers' algorithm while the distance is small, which
+// is the common case of an edited file; when the distance proves large, the
+// bit-parallel LCS takes over, whose cost does not depend on the distance.
 
+#include <cmath>
+
+#include "xdiff/xbitlcs.h"
 #include "xdiff/xdiff.h"
 #include "xdiff/xemit.h"
 #include "xdiff/xmmfile.h"
 #include "xdiff/xmyers.h"
 #include "xdiff/xprepare.h"
+#include "xdiff/xrecords.h"
+
+namespace {
+
+// Myers' search to distance D costs about D * D steps; the bit-parallel LCS
+// about 2 * n * m / 64 word steps (forward pass and traceback). A step of
+// either costs about the same, measured on prose; Myers may spend this many
+// times its share before the switch, since its steps are often cut short.
+constexpr double kMyersShare = 2.0;
+
+long MyersBudget(long n, long m) {
+    const double bitSteps = 2.0 * static_cast<double>(n) * static_cast<double>(m) / kWordBits;
+    return static_cast<long>(std::sqrt(kMyersShare * bitSteps));
+}
+
+template <typename Records>
+bool MarkScript(const Records& records, long n, long m, const CEditMarks& marks) {
+    CMyersDiff<Records> myers(records);
+    if (!myers.Init(n, m)) {
+        return false;
+    }
+    if (!BitParallelFits(n, records.Alphabet())) {
+        return myers.Diff(0, n, 0, m, marks, -1);
+    }
+    if (myers.Diff(0, n, 0, m, marks, MyersBudget(n, m))) {
+        return true;
+    }
+    // Myers gave up without marking anything; trim here as it would have.
+    const long head = records.RunForward(0, 0, n < m ? n : m);
+    const long tail = records.RunBackward(n, m, (n < m ? n : m) - head);
+    CBitParallelLcs<Records> lcs(records);
+    return lcs.Diff(head, n - head - tail, head, m - head - tail, marks);
+}
+
+}  // namespace
 
 int xdl_diff(mmfile_t* mf1, mmfile_t* mf2, xpparam_t const* xpp, xdemitconf_t const* xecfg,
              xdemitcb_t* ecb) {
@@ -33,11 +75,11 @@ int xdl_diff(mmfile_t* mf1, mmfile_t* mf2, xpparam_t const* xpp, xdemitconf_t co
         !inserted.AllocateZeroed(static_cast<std::size_t>(m))) {
         return -1;
     }
-    CEditMarks marks = {deleted.Data(), inserted.Data()};
-    CMyersDiff myers;
-    if (!myers.Init(n, m)) {
+    const CEditMarks marks = {deleted.Data(), inserted.Data()};
+    const bool marked = pair.m_old.m_bSingleBytes ? MarkScript(CByteRecords(pair), n, m, marks)
+                                                  : MarkScript(CClassRecords(pair), n, m, marks);
+    if (!marked) {
         return -1;
     }
-    myers.Diff(pair.m_old.m_aClasses.Data(), 0, n, pair.m_new.m_aClasses.Data(), 0, m, marks, -1);
     return EmitHunks(pair, marks, ecb);
 }

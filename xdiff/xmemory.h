@@ -61,6 +61,15 @@ public:
         return true;
     }
 
+    void Swap(CXdlArray& other) {
+        T* data = m_pData;
+        m_pData = other.m_pData;
+        other.m_pData = data;
+        std::size_t count = m_nCount;
+        m_nCount = other.m_nCount;
+        other.m_nCount = count;
+    }
+
     T* Data() { return m_pData; }
     const T* Data() const { return m_pData; }
     std::size_t Count() const { return m_nCount; }

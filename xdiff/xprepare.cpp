@@ -3,19 +3,63 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
-// The class table is kept at most half full so that probe runs stay short.
-constexpr long kClassTableLoad = 2;
+// The class table is grown when it becomes this full (numerator / denominator)
+// so that probe runs stay short.
+constexpr std::size_t kTableLoadNumerator = 1;
+constexpr std::size_t kTableLoadDenominator = 2;
+// Enough for every class of a character diff without growing.
+constexpr std::size_t kInitialTableSize = 1024;
+// Records up to this many bytes are their own key: compared without memcmp.
+constexpr long kShortRecord = 7;
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kOddBytes = 0xFF00FF00FF00FF00ull;
+
+// One bit (the high one) per zero byte of a word, exactly.
+uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
+}
 
 long CountRecordEnds(const char* bytes, long size) {
     long count = 0;
-    for (const char* end = bytes + size;
-         (bytes = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes))); ++bytes) {
-        ++count;
+    long i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        count += __builtin_popcountll(ZeroBytes(word ^ ('\n' * kEveryByte)));
+    }
+    for (; i < size; ++i) {
+        count += bytes[i] == '\n';
     }
     return count;
+}
+
+// True when every record of bytes[0..size) is one byte other than a line feed
+// followed by a line feed, as in a character diff.
+bool AllSingleByteRecords(const char* bytes, long size) {
+    if (size % 2) {
+        return false;
+    }
+    long i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64_t lineFeeds = word ^ ('\n' * kEveryByte);
+        if ((lineFeeds & kOddBytes) || ZeroBytes(lineFeeds | kOddBytes)) {
+            return false;
+        }
+    }
+    for (; i < size; i += 2) {
+        if (bytes[i] == '\n' || bytes[i + 1] != '\n') {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Offset just behind the last line feed before `limit`, or 0.
@@ -26,9 +70,29 @@ long StartOfRecordAt(const char* bytes, long limit) {
     return limit;
 }
 
+// Length of the common start of two byte runs, compared a word at a time.
+long CommonPrefix(const char* a, const char* b, long limit) {
+    long same = 0;
+    while (same + 8 <= limit) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, a + same, 8);
+        std::memcpy(&wb, b + same, 8);
+        if (wa != wb) {
+            break;
+        }
+        same += 8;
+    }
+    while (same < limit && a[same] == b[same]) {
+        ++same;
+    }
+    return same;
+}
+
 bool SplitRecords(const char* file, long size, long begin, long end, CRecordSpan& span) {
     span.m_pFile = file;
     span.m_nFileSize = size;
+    span.m_nBegin = begin;
+    span.m_nEnd = end;
     long count = CountRecordEnds(file + begin, end - begin);
     if (end > begin && file[end - 1] != '\n') {
         ++count;  // the last record of the file without a line feed
@@ -38,68 +102,115 @@ bool SplitRecords(const char* file, long size, long begin, long end, CRecordSpan
         return false;
     }
     span.m_nCount = count;
+    long* starts = span.m_aStarts.Data();
     long k = 0;
-    long start = begin;
-    while (start < end) {
-        span.m_aStarts[k++] = start;
-        const void* lf = std::memchr(file + start, '\n', end - start);
-        start = lf ? static_cast<const char*>(lf) - file + 1 : end;
+    starts[0] = begin;
+    for (long i = begin; i < end; ++i) {
+        if (file[i] == '\n') {
+            starts[++k] = i + 1;
+        }
     }
-    span.m_aStarts[k] = end;
+    starts[count] = end;
     return true;
 }
 
-uint64_t HashRecord(const char* bytes, long size) {
-    // FNV-1a: records are short, often a single character and its line feed.
+// A short record packed with its size is its own key; a longer one is hashed
+// (FNV-1a) and its key only identifies it together with a byte comparison.
+uint64_t RecordKey(const char* bytes, long size) {
+    if (size <= kShortRecord) {
+        uint64_t key = static_cast<uint64_t>(size) << 56;
+        for (long i = 0; i < size; ++i) {
+            key |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        }
+        return key;
+    }
     uint64_t hash = 14695981039346656037ull;
     for (long i = 0; i < size; ++i) {
         hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
     }
-    return hash;
+    return hash | (1ull << 63);  // never equal to a short record's key
+}
+
+std::size_t SlotOf(uint64_t key, std::size_t mask) {
+    // Fibonacci hashing spreads the packed keys of short records.
+    return static_cast<std::size_t>((key * 11400714819323198485ull) >> 32) & mask;
 }
 
 class CClassTable {
 public:
-    bool Init(long records) {
-        std::size_t capacity = 16;
-        while (capacity < static_cast<std::size_t>(records) * kClassTableLoad) {
-            capacity *= 2;
-        }
-        m_nMask = capacity - 1;
-        return m_aSlots.Allocate(capacity) && m_aFirst.Allocate(static_cast<std::size_t>(records));
-    }
-    void Clear() {
-        for (std::size_t i = 0; i < m_aSlots.Count(); ++i) {
-            m_aSlots[i] = -1;
-        }
-    }
+    bool Init() { return Rehash(kInitialTableSize); }
 
-    // The class of a record, a new one when no equal record was seen before.
+    // The class of a record, a new one when no equal record was seen before;
+    // -1 when memory runs out.
     int Classify(const char* bytes, long size) {
-        uint64_t hash = HashRecord(bytes, size);
-        for (std::size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
-            int cls = m_aSlots[slot];
-            if (cls < 0) {
-                m_aSlots[slot] = m_nClasses;
-                m_aFirst[m_nClasses] = {bytes, size, hash};
-                return m_nClasses++;
+        const uint64_t key = RecordKey(bytes, size);
+        std::size_t slot = SlotOf(key, m_nMask);
+        for (;; slot = (slot + 1) & m_nMask) {
+            const CSlot& entry = m_aSlots[slot];
+            if (entry.m_nClass < 0) {
+                break;
             }
-            const CFirst& first = m_aFirst[cls];
-            if (first.m_nHash == hash && first.m_nSize == size &&
-                std::memcmp(first.m_pBytes, bytes, static_cast<std::size_t>(size)) == 0) {
-                return cls;
+            if (entry.m_nKey == key) {
+                if (size <= kShortRecord) {
+                    return entry.m_nClass;
+                }
+                const CFirst& first = m_aFirst[static_cast<std::size_t>(entry.m_nClass)];
+                if (first.m_nSize == size &&
+                    std::memcmp(first.m_pBytes, bytes, static_cast<std::size_t>(size)) == 0) {
+                    return entry.m_nClass;
+                }
             }
         }
+        if (static_cast<std::size_t>(m_nClasses) >= m_aFirst.Count() &&
+            !m_aFirst.Resize(2 * m_aFirst.Count() + kInitialTableSize)) {
+            return -1;
+        }
+        m_aSlots[slot] = {key, m_nClasses};
+        m_aFirst[static_cast<std::size_t>(m_nClasses)] = {bytes, size};
+        const int cls = m_nClasses++;
+        if (static_cast<std::size_t>(m_nClasses) * kTableLoadDenominator >
+                m_aSlots.Count() * kTableLoadNumerator &&
+            !Rehash(2 * m_aSlots.Count())) {
+            return -1;
+        }
+        return cls;
     }
     int Classes() const { return m_nClasses; }
 
 private:
+    struct CSlot {
+        uint64_t m_nKey;
+        int m_nClass;  // -1: empty
+    };
     struct CFirst {  // the first record of a class
         const char* m_pBytes;
         long m_nSize;
-        uint64_t m_nHash;
     };
-    CXdlArray<int> m_aSlots;
+
+    bool Rehash(std::size_t capacity) {
+        CXdlArray<CSlot> slots;
+        if (!slots.Allocate(capacity)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < capacity; ++i) {
+            slots[i].m_nClass = -1;
+        }
+        const std::size_t mask = capacity - 1;
+        for (std::size_t i = 0; i < m_aSlots.Count(); ++i) {
+            if (m_aSlots[i].m_nClass >= 0) {
+                std::size_t slot = SlotOf(m_aSlots[i].m_nKey, mask);
+                while (slots[slot].m_nClass >= 0) {
+                    slot = (slot + 1) & mask;
+                }
+                slots[slot] = m_aSlots[i];
+            }
+        }
+        m_aSlots.Swap(slots);
+        m_nMask = mask;
+        return true;
+    }
+
+    CXdlArray<CSlot> m_aSlots;
     CXdlArray<CFirst> m_aFirst;
     std::size_t m_nMask = 0;
     int m_nClasses = 0;
@@ -111,10 +222,7 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
                     CPreparedPair& pair) {
     // Common prefix, cut back to whole records.
     long limit = oldSize < newSize ? oldSize : newSize;
-    long same = 0;
-    while (same < limit && oldFile[same] == newFile[same]) {
-        ++same;
-    }
+    const long same = CommonPrefix(oldFile, newFile, limit);
     long prefixEnd = same == oldSize && same == newSize ? same : StartOfRecordAt(oldFile, same);
     pair.m_nPrefix = CountRecordEnds(oldFile, prefixEnd);
     if (prefixEnd == oldSize && prefixEnd == newSize && same == oldSize) {
@@ -145,18 +253,34 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
         }
     }
 
+    if (AllSingleByteRecords(oldFile + prefixEnd, oldEnd - prefixEnd) &&
+        AllSingleByteRecords(newFile + prefixEnd, newEnd - prefixEnd)) {
+        for (auto [span, file, size, end] : {std::tuple{&pair.m_old, oldFile, oldSize, oldEnd},
+                                             std::tuple{&pair.m_new, newFile, newSize, newEnd}}) {
+            span->m_pFile = file;
+            span->m_nFileSize = size;
+            span->m_nBegin = prefixEnd;
+            span->m_nEnd = end;
+            span->m_nCount = (end - prefixEnd) / 2;
+            span->m_bSingleBytes = true;
+        }
+        return true;
+    }
     if (!SplitRecords(oldFile, oldSize, prefixEnd, oldEnd, pair.m_old) ||
         !SplitRecords(newFile, newSize, prefixEnd, newEnd, pair.m_new)) {
         return false;
     }
     CClassTable table;
-    if (!table.Init(pair.m_old.m_nCount + pair.m_new.m_nCount)) {
+    if (!table.Init()) {
         return false;
     }
-    table.Clear();
     for (CRecordSpan* span : {&pair.m_old, &pair.m_new}) {
         for (long k = 0; k < span->m_nCount; ++k) {
-            span->m_aClasses[k] = table.Classify(span->Record(k), span->RecordSize(k));
+            const int cls = table.Classify(span->Record(k), span->RecordSize(k));
+            if (cls < 0) {
+                return false;
+            }
+            span->m_aClasses[k] = cls;
         }
     }
     pair.m_nClasses = table.Classes();

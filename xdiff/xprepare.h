@@ -10,19 +10,26 @@
 struct CRecordSpan {
     const char* m_pFile = nullptr;
     long m_nFileSize = 0;
-    long m_nCount = 0;          // records in the middle
+    long m_nBegin = 0;  // the middle's bytes
+    long m_nEnd = 0;
+    long m_nCount = 0;  // records in the middle
+    // Every record of the middle is one byte and a line feed: the records are
+    // used in place, and the two tables below stay empty.
+    bool m_bSingleBytes = false;
     CXdlArray<long> m_aStarts;  // m_nCount + 1 offsets into the file; the last ends the middle
     CXdlArray<int> m_aClasses;  // one class per record
 
-    const char* Record(long k) const { return m_pFile + m_aStarts[k]; }
-    long RecordSize(long k) const { return m_aStarts[k + 1] - m_aStarts[k]; }
+    const char* Record(long k) const {
+        return m_bSingleBytes ? m_pFile + m_nBegin + 2 * k : m_pFile + m_aStarts[k];
+    }
+    long RecordSize(long k) const { return m_bSingleBytes ? 2 : m_aStarts[k + 1] - m_aStarts[k]; }
 };
 
 struct CPreparedPair {
     long m_nPrefix = 0;  // records equal at the start of both files
     CRecordSpan m_old;
     CRecordSpan m_new;
-    int m_nClasses = 0;
+    int m_nClasses = 0;  // classes of the records, unless they are single bytes
 };
 
 // Returns false when memory runs out.

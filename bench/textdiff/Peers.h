@@ -1,0 +1,16 @@
+#pragma once
+
+// Edit distances of a character diff, by our DiffTexts and by the two peers.
+// Each runs the whole job of its library, including any encoding.
+
+#include <string>
+
+long OurDistance(const std::string& oldText, const std::string& newText);
+// libgit2's minimal diff over one record per character, as DiffTexts encodes them.
+long LibgitDistance(const std::string& oldText, const std::string& newText);
+// dtl on the raw bytes with the edit script composed.
+long DtlScriptDistance(const std::string& oldText, const std::string& newText);
+// dtl's distance-only mode, which is exact.
+long DtlExactDistance(const std::string& oldText, const std::string& newText);
+
+void InitPeers();

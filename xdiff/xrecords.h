@@ -1,0 +1,110 @@
+#pragma once
+
+// The two views of prepared records the algorithms run on: records as integer
+// classes, and single-byte records compared in place. Both answer the same
+// questions: are two records equal, how long is a run of equal records, and
+// which symbol (a small integer) is a record.
+
+#include <cstdint>
+#include <cstring>
+
+#include "xdiff/xprepare.h"
+
+// Equal bytes at the start of a and b, at most `limit`, compared a word at a time.
+inline long CommonPrefixBytes(const unsigned char* a, const unsigned char* b, long limit) {
+    long same = 0;
+    while (same + 8 <= limit) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, a + same, 8);
+        std::memcpy(&wb, b + same, 8);
+        if (wa != wb) {
+            return same + __builtin_ctzll(wa ^ wb) / 8;
+        }
+        same += 8;
+    }
+    while (same < limit && a[same] == b[same]) {
+        ++same;
+    }
+    return same;
+}
+
+// Equal bytes in front of a and b (read backwards), at most `limit`.
+inline long CommonSuffixBytes(const unsigned char* aEnd, const unsigned char* bEnd, long limit) {
+    long same = 0;
+    while (same + 8 <= limit) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, aEnd - same - 8, 8);
+        std::memcpy(&wb, bEnd - same - 8, 8);
+        if (wa != wb) {
+            return same + __builtin_clzll(wa ^ wb) / 8;
+        }
+        same += 8;
+    }
+    while (same < limit && aEnd[-same - 1] == bEnd[-same - 1]) {
+        ++same;
+    }
+    return same;
+}
+
+// Records as the classes PrepareRecords gave them.
+class CClassRecords {
+public:
+    explicit CClassRecords(const CPreparedPair& pair)
+        : m_pOld(pair.m_old.m_aClasses.Data()),
+          m_pNew(pair.m_new.m_aClasses.Data()),
+          m_nAlphabet(pair.m_nClasses) {}
+
+    bool Equal(long i, long j) const { return m_pOld[i] == m_pNew[j]; }
+    // Equal records from old i and new j on, at most `limit`.
+    long RunForward(long i, long j, long limit) const {
+        long run = 0;
+        while (run < limit && m_pOld[i + run] == m_pNew[j + run]) {
+            ++run;
+        }
+        return run;
+    }
+    // Equal records in front of old i and new j, at most `limit`.
+    long RunBackward(long i, long j, long limit) const {
+        long run = 0;
+        while (run < limit && m_pOld[i - run - 1] == m_pNew[j - run - 1]) {
+            ++run;
+        }
+        return run;
+    }
+    int OldSymbol(long i) const { return m_pOld[i]; }
+    int NewSymbol(long j) const { return m_pNew[j]; }
+    int Alphabet() const { return m_nAlphabet; }
+
+private:
+    const int* m_pOld;
+    const int* m_pNew;
+    int m_nAlphabet;
+};
+
+// Records of one byte and a line feed, read in place. Since every second byte
+// is a line feed in both files, a run of equal records is a run of equal bytes.
+class CByteRecords {
+public:
+    static constexpr long kWidth = 2;
+    static constexpr int kSymbols = 256;
+
+    explicit CByteRecords(const CPreparedPair& pair)
+        : m_pOld(reinterpret_cast<const unsigned char*>(pair.m_old.m_pFile + pair.m_old.m_nBegin)),
+          m_pNew(reinterpret_cast<const unsigned char*>(pair.m_new.m_pFile + pair.m_new.m_nBegin)) {
+    }
+
+    bool Equal(long i, long j) const { return m_pOld[kWidth * i] == m_pNew[kWidth * j]; }
+    long RunForward(long i, long j, long limit) const {
+        return CommonPrefixBytes(m_pOld + kWidth * i, m_pNew + kWidth * j, kWidth * limit) / kWidth;
+    }
+    long RunBackward(long i, long j, long limit) const {
+        return CommonSuffixBytes(m_pOld + kWidth * i, m_pNew + kWidth * j, kWidth * limit) / kWidth;
+    }
+    int OldSymbol(long i) const { return m_pOld[kWidth * i]; }
+    int NewSymbol(long j) const { return m_pNew[kWidth * j]; }
+    int Alphabet() const { return kSymbols; }
+
+private:
+    const unsigned char* m_pOld;
+    const unsigned char* m_pNew;
+};
