@@ -1,6 +1,7 @@
 #include "textdiff/CharDiff.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,6 +49,40 @@ long ReadNumber(const char* from, const char* end) {
     return value;
 }
 
+constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kEveryEvenByte = 0x0001000100010001ull;
+constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr long kCharsPerWord = 4;  // each becomes two record bytes
+
+// One bit (the high one) per zero byte of a word.
+uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
+}
+
+// Writes record k of the text as records[2k] = EncodeDiffChar(text[k]) and
+// records[2k + 1] = a line feed, four characters a step.
+void EncodeRecords(const unsigned char* text, long length, unsigned char* records) {
+    long k = 0;
+    for (; k + kCharsPerWord <= length; k += kCharsPerWord) {
+        uint32_t four;
+        std::memcpy(&four, text + k, sizeof four);
+        uint64_t spread = four;  // the characters into the even bytes
+        spread = (spread | (spread << 16)) & 0x0000FFFF0000FFFFull;
+        spread = (spread | (spread << 8)) & kEvenBytes;
+        // A line feed becomes kEncodedLineFeed, which is 0: clear those bytes.
+        static_assert(kEncodedLineFeed == 0);
+        const uint64_t lineFeeds =
+            ZeroBytes((spread ^ (kRecordEnd * kEveryEvenByte)) | ~kEvenBytes);
+        spread &= ~((lineFeeds >> 7) * 0xFF);
+        spread |= (kRecordEnd * kEveryEvenByte) << 8;
+        std::memcpy(records + 2 * k, &spread, sizeof spread);
+    }
+    for (; k < length; ++k) {
+        records[2 * k] = EncodeDiffChar(text[k]);
+        records[2 * k + 1] = kRecordEnd;
+    }
+}
+
 }  // namespace
 
 unsigned char EncodeDiffChar(unsigned char c) {
@@ -73,10 +108,7 @@ int TextToMemoryFile(const char* text, long length, mmfile_t* mmfile) {
         xdl_free_mmfile(mmfile);
         return -1;
     }
-    for (long k = 0; k < length; ++k) {
-        buffer[2 * k] = EncodeDiffChar(static_cast<unsigned char>(text[k]));
-        buffer[2 * k + 1] = kRecordEnd;
-    }
+    EncodeRecords(reinterpret_cast<const unsigned char*>(text), length, buffer);
     return 0;
 }
 

@@ -4,14 +4,21 @@
 // bit-string longest-common-subsequence algorithm", IPL 23, 1986; H. Hyyrö,
 // "Bit-parallel LCS-length computation revisited", AWOCA 2004). One row of
 // the LCS table over the old records is a bit vector, and each new record
-// advances it with a few word operations per 64 old records, whatever the
-// distance. Bit i of row j is clear exactly where the row's LCS grows at old
-// record i, so a row tells at each cell whether moving left keeps the LCS;
-// with a match taken wherever the records agree, that traces a minimal
-// script back. Rows are kept only at checkpoints and recomputed block by
-// block during the traceback.
+// advances it with a few word operations per 64 old records. Bit c of a row
+// is clear exactly where the row's LCS grows at old record c, so a row tells
+// at each cell whether moving left keeps the LCS; with a match taken wherever
+// the records agree, that traces a minimal script back. Rows are kept only at
+// checkpoints and recomputed block by block during the traceback.
+//
+// Matches are admitted only within a band of diagonals wide enough for a
+// guessed distance G: a script of distance D never leaves the diagonals
+// -(D - delta) / 2 .. (D + delta) / 2, so when the best script inside the
+// band has a distance up to G it is the best of all. Otherwise its distance
+// is the next guess, which is then sure to hold. Outside the band a row does
+// not change, so only the words over the band are computed.
 
 #include <cstdint>
+#include <cstring>
 
 #include "xdiff/xmemory.h"
 #include "xdiff/xmyers.h"
@@ -24,9 +31,6 @@ constexpr std::size_t kMaxPatternTableBytes = std::size_t{64} << 20;
 constexpr long kMinCheckpointGap = 16;
 
 constexpr long kWordBits = 64;
-// Rows advanced together, word by word: their carry chains are independent,
-// so the processor overlaps them.
-constexpr long kRowsPerPass = 4;
 
 inline long WordsFor(long bits) {
     return (bits + kWordBits - 1) / kWordBits;
@@ -53,52 +57,52 @@ class CBitParallelLcs {
 public:
     explicit CBitParallelLcs(const Records& records) : m_records(records) {}
 
-    // Marks a minimal script for old [lo1, lo1 + n) against new [lo2, lo2 + m).
-    // Returns false when memory runs out.
-    bool Diff(long lo1, long n, long lo2, long m, const CEditMarks& marks) {
+    // Marks a minimal script for old [lo1, lo1 + n) against new [lo2, lo2 + m),
+    // starting from the guess that the distance is at most `guess`. Returns
+    // false when memory runs out.
+    bool Diff(long lo1, long n, long lo2, long m, const CEditMarks& marks, long guess) {
         m_nLo1 = lo1;
         m_nLo2 = lo2;
+        m_nOld = n;
         m_nWords = WordsFor(n);
         if (!BuildPatterns(n)) {
             return false;
         }
-        long gap = kMinCheckpointGap;
-        while (gap * gap < m) {
-            gap *= 2;
+        m_nGap = kMinCheckpointGap;
+        while (m_nGap * m_nGap < m) {
+            m_nGap *= 2;
         }
-        const long checkpoints = m / gap + 1;
         const auto words = static_cast<std::size_t>(m_nWords);
-        if (!m_aCheckpoints.Allocate(static_cast<std::size_t>(checkpoints) * words) ||
-            !m_aBlock.Allocate(static_cast<std::size_t>(gap + 1) * words)) {
+        if (!m_aCheckpoints.Allocate(static_cast<std::size_t>(m / m_nGap + 1) * words) ||
+            !m_aRow.Allocate(words)) {
             return false;
         }
-        // Forward pass: row 0 has every bit set (an empty LCS grows nowhere).
-        uint64_t* row = m_aBlock.Data();
-        for (std::size_t w = 0; w < words; ++w) {
-            row[w] = ~uint64_t{0};
-        }
-        // The gap is a multiple of kRowsPerPass, so checkpoints fall between passes.
-        for (long j = 0; j <= m;) {
-            if (j % gap == 0) {
-                std::memcpy(m_aCheckpoints.Data() + (j / gap) * words, row, words * sizeof *row);
+        const long delta = n - m;
+        for (long round = 0;; ++round) {
+            if (guess < (delta < 0 ? -delta : delta)) {
+                guess = delta < 0 ? -delta : delta;
             }
-            if (j + kRowsPerPass <= m) {
-                AdvanceRows(row, nullptr, row, m_nWords, j);
-                j += kRowsPerPass;
-            } else {
-                if (j < m) {
-                    Advance(row, row, m_nWords, j);
-                }
-                ++j;
+            // Rounded outwards; the band never needs to reach past the table.
+            m_nMinDiagonal = -((guess - delta + 1) / 2);
+            m_nMaxDiagonal = (guess + delta + 1) / 2;
+            if (m_nMinDiagonal < -m) {
+                m_nMinDiagonal = -m;
             }
+            if (m_nMaxDiagonal > n) {
+                m_nMaxDiagonal = n;
+            }
+            const long distance = ForwardPass(m);
+            const bool wholeTable = m_nMinDiagonal == -m && m_nMaxDiagonal == n;
+            if (distance <= guess || wholeTable) {
+                return TraceBack(n, m, marks);
+            }
+            guess = distance;  // an upper bound now: the next round holds
         }
-        TraceBack(n, m, gap, marks);
-        return true;
     }
 
 private:
-    // Maps each symbol of the old range to a row of the pattern table: bit i
-    // of a symbol's row is set where old record i is that symbol. Symbols
+    // Maps each symbol of the old range to a row of the pattern table: bit c
+    // of a symbol's row is set where old record c is that symbol. Symbols
     // absent from the old range share row 0, which stays clear.
     bool BuildPatterns(long n) {
         const auto words = static_cast<std::size_t>(m_nWords);
@@ -107,8 +111,8 @@ private:
             return false;
         }
         long rows = 1;
-        for (long i = 0; i < n; ++i) {
-            int& rowOf = m_aRowOf[static_cast<std::size_t>(m_records.OldSymbol(m_nLo1 + i))];
+        for (long c = 0; c < n; ++c) {
+            int& rowOf = m_aRowOf[static_cast<std::size_t>(m_records.OldSymbol(m_nLo1 + c))];
             if (!rowOf) {
                 rowOf = static_cast<int>(rows++);
             }
@@ -116,11 +120,11 @@ private:
         if (!m_aPatterns.AllocateZeroed(static_cast<std::size_t>(rows) * words)) {
             return false;
         }
-        for (long i = 0; i < n; ++i) {
+        for (long c = 0; c < n; ++c) {
             const auto row = static_cast<std::size_t>(
-                m_aRowOf[static_cast<std::size_t>(m_records.OldSymbol(m_nLo1 + i))]);
-            m_aPatterns[row * words + static_cast<std::size_t>(i / kWordBits)] |=
-                uint64_t{1} << (i % kWordBits);
+                m_aRowOf[static_cast<std::size_t>(m_records.OldSymbol(m_nLo1 + c))]);
+            m_aPatterns[row * words + static_cast<std::size_t>(c / kWordBits)] |=
+                uint64_t{1} << (c % kWordBits);
         }
         return true;
     }
@@ -131,74 +135,109 @@ private:
                static_cast<std::size_t>(m_aRowOf[symbol]) * static_cast<std::size_t>(m_nWords);
     }
 
-    // Row j + 1 from row j over the first `words` words: V' = (V + U) | (V - U)
-    // with U = V & pattern, the addition carrying from word to word.
-    void Advance(const uint64_t* from, uint64_t* to, long words, long j) const {
+    // Advances `row` (whose word 0 is word `firstWord` of the table row) by
+    // new record j, over the band's words up to word `lastWord`. Left of the
+    // band no bit changes and no carry arises; right of it every bit is
+    // still set, and stays so whatever carry comes in.
+    void Advance(uint64_t* row, long firstWord, long lastWord, long j) const {
+        long low = j + m_nMinDiagonal;  // the old records record j may match
+        long high = j + m_nMaxDiagonal;
+        if (low < 0) {
+            low = 0;
+        }
+        if (high > m_nOld - 1) {
+            high = m_nOld - 1;
+        }
+        if (low > high) {
+            return;
+        }
+        const long from = low / kWordBits;
+        long to = high / kWordBits;
+        if (to > lastWord) {
+            to = lastWord;
+        }
         const uint64_t* pattern = PatternOf(j);
         uint64_t carry = 0;
-        for (long w = 0; w < words; ++w) {
-            to[w] = Step(from[w], pattern[w], carry);
+        for (long w = from; w <= to; ++w) {
+            uint64_t p = pattern[w];
+            if (w == from) {
+                p &= ~uint64_t{0} << (low % kWordBits);
+            }
+            if (w == high / kWordBits) {
+                p &= ~uint64_t{0} >> (kWordBits - 1 - high % kWordBits);
+            }
+            uint64_t& v = row[w - firstWord];
+            v = Step(v, p, carry);
         }
     }
 
-    // Rows j + 1 .. j + kRowsPerPass from row j, word by word, so that the
-    // carry chains of the rows overlap. The rows between are stored from
-    // `between` on, one row of `words` words after the other, unless it is
-    // null; the last row goes to `last`, which may be `from`.
-    void AdvanceRows(const uint64_t* from, uint64_t* between, uint64_t* last, long words,
-                     long j) const {
-        static_assert(kRowsPerPass == 4);
-        const uint64_t* p0 = PatternOf(j);
-        const uint64_t* p1 = PatternOf(j + 1);
-        const uint64_t* p2 = PatternOf(j + 2);
-        const uint64_t* p3 = PatternOf(j + 3);
-        uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        for (long w = 0; w < words; ++w) {
-            const uint64_t r1 = Step(from[w], p0[w], c0);
-            const uint64_t r2 = Step(r1, p1[w], c1);
-            const uint64_t r3 = Step(r2, p2[w], c2);
-            if (between) {
-                between[w] = r1;
-                between[words + w] = r2;
-                between[2 * words + w] = r3;
-            }
-            last[w] = Step(r3, p3[w], c3);
+    // Runs all rows with checkpoints; returns the distance of the best
+    // script inside the band.
+    long ForwardPass(long m) {
+        const auto words = static_cast<std::size_t>(m_nWords);
+        uint64_t* row = m_aRow.Data();
+        for (std::size_t w = 0; w < words; ++w) {
+            row[w] = ~uint64_t{0};  // row 0: the LCS grows nowhere
         }
+        for (long j = 0; j <= m; ++j) {
+            if (j % m_nGap == 0) {
+                std::memcpy(m_aCheckpoints.Data() + (j / m_nGap) * words, row, words * sizeof *row);
+            }
+            if (j < m) {
+                Advance(row, 0, m_nWords - 1, j);
+            }
+        }
+        long common = 0;
+        for (long c = 0; c < m_nOld; ++c) {
+            common += !((row[c / kWordBits] >> (c % kWordBits)) & 1);
+        }
+        return m_nOld + m - 2 * common;
     }
 
     // Walks from (n, m) back to (0, 0): a match wherever the records agree,
     // else left (a deletion) where the row's LCS does not grow, else up (an
-    // insertion). Each block of rows is recomputed from its checkpoint, only
-    // as far as the walk can still reach to the left.
-    void TraceBack(long n, long m, long gap, const CEditMarks& marks) {
+    // insertion). The walk stays inside the band, so each block of rows is
+    // recomputed from its checkpoint only over the band's words.
+    bool TraceBack(long n, long m, const CEditMarks& marks) {
         const auto words = static_cast<std::size_t>(m_nWords);
         long i = n;
         long j = m;
-        for (long block = m / gap; j > 0 && i > 0; --block) {
-            const long top = block * gap;  // the block's checkpoint row
+        for (long block = m / m_nGap; j > 0 && i > 0; --block) {
+            const long top = block * m_nGap;  // the block's checkpoint row
             if (j == top) {
                 continue;
             }
-            const long reach = WordsFor(i);
+            // Columns the walk may read in rows top .. j, and those the
+            // rows' updates touch.
+            long lowColumn = top + m_nMinDiagonal - 1;
+            if (lowColumn < 0) {
+                lowColumn = 0;
+            }
+            const long firstWord = lowColumn / kWordBits;
+            const long lastWord = (i - 1) / kWordBits;
+            if (firstWord > lastWord) {
+                break;  // cannot happen inside the band; a guard for the indexing
+            }
+            const long width = lastWord - firstWord + 1;
+            if (!m_aBlock.Allocate(static_cast<std::size_t>((j - top + 1) * width))) {
+                return false;
+            }
             uint64_t* rows = m_aBlock.Data();
-            std::memcpy(rows, m_aCheckpoints.Data() + static_cast<std::size_t>(block) * words,
-                        static_cast<std::size_t>(reach) * sizeof *rows);
-            for (long r = top; r < j;) {
-                uint64_t* from = rows + (r - top) * reach;
-                if (r + kRowsPerPass <= j) {
-                    AdvanceRows(from, from + reach, from + kRowsPerPass * reach, reach, r);
-                    r += kRowsPerPass;
-                } else {
-                    Advance(from, from + reach, reach, r);
-                    ++r;
-                }
+            std::memcpy(rows,
+                        m_aCheckpoints.Data() + static_cast<std::size_t>(block) * words + firstWord,
+                        static_cast<std::size_t>(width) * sizeof *rows);
+            for (long r = top; r < j; ++r) {
+                uint64_t* next = rows + (r - top + 1) * width;
+                std::memcpy(next, next - width, static_cast<std::size_t>(width) * sizeof *rows);
+                Advance(next, firstWord, lastWord, r);
             }
             while (j > top && i > 0) {
-                if (m_records.Equal(m_nLo1 + i - 1, m_nLo2 + j - 1)) {
+                const long column = i - 1;
+                if (m_records.Equal(m_nLo1 + column, m_nLo2 + j - 1)) {
                     --i;
                     --j;
-                } else if ((rows[(j - top) * reach + (i - 1) / kWordBits] >>
-                            ((i - 1) % kWordBits)) &
+                } else if ((rows[(j - top) * width + column / kWordBits - firstWord] >>
+                            (column % kWordBits)) &
                            1) {
                     marks.m_pDeleted[m_nLo1 + --i] = 1;
                 } else {
@@ -212,14 +251,20 @@ private:
         while (j > 0) {
             marks.m_pInserted[m_nLo2 + --j] = 1;
         }
+        return true;
     }
 
     const Records& m_records;
     long m_nLo1 = 0;
     long m_nLo2 = 0;
+    long m_nOld = 0;
     long m_nWords = 0;
+    long m_nGap = 0;
+    long m_nMinDiagonal = 0;  // the band: diagonals (old - new index) admitted for a match
+    long m_nMaxDiagonal = 0;
     CXdlArray<int> m_aRowOf;  // pattern row per symbol
     CXdlArray<uint64_t> m_aPatterns;
     CXdlArray<uint64_t> m_aCheckpoints;  // every gap-th row
-    CXdlArray<uint64_t> m_aBlock;        // the rows of one block
+    CXdlArray<uint64_t> m_aRow;          // the forward pass's row
+    CXdlArray<uint64_t> m_aBlock;        // the rows of one block of the traceback
 };

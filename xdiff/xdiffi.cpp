@@ -4,8 +4,6 @@
 // is the common case of an edited file; when the distance proves large, the
 // bit-parallel LCS takes over, whose cost does not depend on the distance.
 
-#include <cmath>
-
 #include "xdiff/xbitlcs.h"
 #include "xdiff/xdiff.h"
 #include "xdiff/xemit.h"
@@ -16,15 +14,20 @@
 
 namespace {
 
-// Myers' search to distance D costs about D * D steps; the bit-parallel LCS
-// about 2 * n * m / 64 word steps (forward pass and traceback). A step of
-// either costs about the same, measured on prose; Myers may spend this many
-// times its share before the switch, since its steps are often cut short.
-constexpr double kMyersShare = 2.0;
+// Myers' algorithm to distance D takes about D * D / 2 steps, the banded
+// bit-parallel LCS about (n + m) * D / 128 word steps, and measured on prose a
+// step of Myers costs about three word steps. Both are equal near
+// D = (n + m) / 200; Myers is stopped somewhat beyond that.
+constexpr long kMyersBudgetDivisor = 128;
+// Below this distance Myers is always cheaper than setting up the bit vectors.
+constexpr long kMinMyersBudget = 32;
+// The bit-parallel LCS starts from this multiple of the distance Myers ruled
+// out; a guess too low costs one more (narrow) pass.
+constexpr long kFirstGuessFactor = 4;
 
 long MyersBudget(long n, long m) {
-    const double bitSteps = 2.0 * static_cast<double>(n) * static_cast<double>(m) / kWordBits;
-    return static_cast<long>(std::sqrt(kMyersShare * bitSteps));
+    const long budget = (n + m) / kMyersBudgetDivisor;
+    return budget > kMinMyersBudget ? budget : kMinMyersBudget;
 }
 
 template <typename Records>
@@ -36,14 +39,16 @@ bool MarkScript(const Records& records, long n, long m, const CEditMarks& marks)
     if (!BitParallelFits(n, records.Alphabet())) {
         return myers.Diff(0, n, 0, m, marks, -1);
     }
-    if (myers.Diff(0, n, 0, m, marks, MyersBudget(n, m))) {
+    const long budget = MyersBudget(n, m);
+    if (myers.Diff(0, n, 0, m, marks, budget)) {
         return true;
     }
     // Myers gave up without marking anything; trim here as it would have.
     const long head = records.RunForward(0, 0, n < m ? n : m);
     const long tail = records.RunBackward(n, m, (n < m ? n : m) - head);
     CBitParallelLcs<Records> lcs(records);
-    return lcs.Diff(head, n - head - tail, head, m - head - tail, marks);
+    return lcs.Diff(head, n - head - tail, head, m - head - tail, marks,
+                    kFirstGuessFactor * budget);
 }
 
 }  // namespace

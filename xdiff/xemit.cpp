@@ -1,12 +1,12 @@
 #include "xdiff/xemit.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Room for "@@ -%ld,%ld +%ld,%ld @@\n" with four 64-bit numbers.
-constexpr std::size_t kHeaderRoom = 96;
+constexpr int kMaxDigits = 20;  // of a 64-bit number
+// Room for "@@ -a,b +c,d @@" and its line feed.
+constexpr std::size_t kHeaderRoom = 4 * kMaxDigits + 16;
 // Output is handed to the callback in pieces of about this size.
 constexpr std::size_t kFlushSize = 64 * 1024;
 constexpr char kNoNewline[] = "\\ No newline at end of file\n";
@@ -68,6 +68,27 @@ bool PutRecords(COutput& out, const CRecordSpan& span, long from, long to, char 
     return true;
 }
 
+// Writes the decimal digits of a number >= 0; returns the end.
+char* PutNumber(char* to, long number) {
+    char digits[kMaxDigits];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0) {
+        *to++ = digits[--count];
+    }
+    return to;
+}
+
+char* PutText(char* to, const char* text) {
+    while (*text) {
+        *to++ = *text++;
+    }
+    return to;
+}
+
 // A start is the 1-based number of the first record, or for an empty range the
 // number of the record behind which it lies.
 long HunkStart(long first, long count) {
@@ -99,10 +120,18 @@ int EmitHunks(const CPreparedPair& pair, const CEditMarks& marks, xdemitcb_t* ec
         if (!out.Reserve(kHeaderRoom)) {
             return -1;
         }
-        int written = std::snprintf(out.End(), kHeaderRoom, "@@ -%ld,%ld +%ld,%ld @@\n",
-                                    HunkStart(pair.m_nPrefix + i0, i - i0), i - i0,
-                                    HunkStart(pair.m_nPrefix + j0, j - j0), j - j0);
-        out.Advance(static_cast<std::size_t>(written));
+        char* const header = out.End();
+        char* end = header;
+        end = PutText(end, "@@ -");
+        end = PutNumber(end, HunkStart(pair.m_nPrefix + i0, i - i0));
+        end = PutText(end, ",");
+        end = PutNumber(end, i - i0);
+        end = PutText(end, " +");
+        end = PutNumber(end, HunkStart(pair.m_nPrefix + j0, j - j0));
+        end = PutText(end, ",");
+        end = PutNumber(end, j - j0);
+        end = PutText(end, " @@\n");
+        out.Advance(static_cast<std::size_t>(end - header));
         if (!PutRecords(out, pair.m_old, i0, i, '-') || !PutRecords(out, pair.m_new, j0, j, '+')) {
             return -1;
         }

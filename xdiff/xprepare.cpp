@@ -31,7 +31,9 @@ long CountRecordEnds(const char* bytes, long size) {
     for (; i + 8 <= size; i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes + i, 8);
-        count += __builtin_popcountll(ZeroBytes(word ^ ('\n' * kEveryByte)));
+        // The high bits moved to the bottom of each byte, then summed by the multiply.
+        count +=
+            static_cast<long>((((ZeroBytes(word ^ ('\n' * kEveryByte)) >> 7) * kEveryByte) >> 56));
     }
     for (; i < size; ++i) {
         count += bytes[i] == '\n';
