@@ -71,6 +71,43 @@ TEST_F(CharDiffTest, RandomPairsAreMinimalAndGiveBackBothTexts) {
     }
 }
 
+// Longer pairs take the bit-parallel path: rows of several words, several
+// blocks of the traceback, and a band that is right at once or widened.
+TEST_F(CharDiffTest, LongPairsAreMinimal) {
+    std::mt19937 random(1986);
+    for (int round = 0; round < 80; ++round) {
+        const std::string alphabet =
+            round % 2 ? std::string("ab\r\n") : std::string("abcd\x01\xF0");
+        auto randomText = [&](std::size_t length) {
+            std::string text;
+            for (std::size_t k = 0; k < length; ++k) {
+                text += alphabet[random() % alphabet.size()];
+            }
+            return text;
+        };
+        const std::string oldText = randomText(100 + random() % 500);
+        std::string newText = oldText;
+        const int edits = static_cast<int>(random() % 4);  // 0: unrelated
+        if (edits == 0) {
+            newText = randomText(100 + random() % 500);
+        }
+        for (int k = 0; k < edits * 20; ++k) {
+            const std::size_t at = random() % (newText.size() + 1);
+            if (random() % 2 && at < newText.size()) {
+                newText.erase(at, 1 + random() % 4);
+            } else {
+                newText.insert(at, randomText(1 + random() % 4));
+            }
+        }
+        CRegions regions;
+        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(CheckRegions(oldText, newText, regions), "");
+        ASSERT_EQ(EditDistance(regions), static_cast<long>(oldText.size() + newText.size()) -
+                                             2 * LcsLength(oldText, newText));
+    }
+}
+
 struct ExpectedRegion {
     int kind;
     std::string text;

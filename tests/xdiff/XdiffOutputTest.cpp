@@ -152,9 +152,11 @@ TEST_F(XdiffTest, RandomFilesPatchMinimally) {
     const char* const kLines[] = {"a\n", "ab\n", "b\n", "ba\n", "\n", "a", "ab"};
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
+        // Now and then files long enough for the bit-parallel path.
+        const int longest = round % 50 == 0 ? 400 : 12;
         auto randomFile = [&] {
             std::string bytes;
-            for (int k = static_cast<int>(random() % 12); k > 0; --k) {
+            for (int k = static_cast<int>(random() % longest); k > 0; --k) {
                 bytes += kLines[random() % 5];
             }
             if (random() % 3 == 0) {
