@@ -25,13 +25,13 @@ public:
     E GetAddedElement(std::size_t i) const { return m_addedElements[i]; }
     const ElementDiff& GetChangedElement(std::size_t i) const { return m_changedElements[i]; }
 
-    G m_group{};                             // the old file's group
-    std::vector<G> m_sameGroups;             // the new file's
-    std::vector<G> m_removedGroups;          // the old file's
-    std::vector<G> m_addedGroups;            // the new file's
+    G m_group{};                     // the old file's group
+    std::vector<G> m_sameGroups;     // the new file's
+    std::vector<G> m_removedGroups;  // the old file's
+    std::vector<G> m_addedGroups;    // the new file's
     std::vector<CGroupDiff> m_changedGroups;
-    std::vector<E> m_sameElements;           // the new file's
-    std::vector<E> m_removedElements;        // the old file's
-    std::vector<E> m_addedElements;          // the new file's
+    std::vector<E> m_sameElements;     // the new file's
+    std::vector<E> m_removedElements;  // the old file's
+    std::vector<E> m_addedElements;    // the new file's
     std::vector<ElementDiff> m_changedElements;
 };

@@ -13,8 +13,9 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 // Decodes Windows-1251 bytes to UTF-8.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
-// Encodes UTF-8 text to Windows-1251. Returns false (and leaves `out` partly
-// filled) when the text is not valid UTF-8 or holds a character that has no byte.
+// Encodes UTF-8 text to Windows-1251, replacing the contents of `out`. Returns
+// false (and leaves `out` partly filled) when the text is not valid UTF-8 or holds a character that
+// has no byte.
 bool Utf8ToCp1251(std::string_view utf8, std::string& out);
 
 }  // namespace IOLib

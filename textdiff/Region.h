@@ -15,7 +15,9 @@ class CRegion {
 public:
     CRegion() = default;
     CRegion(int kind, std::string text, int position)
-        : m_nKind(kind), m_nPosition(position), m_nLength(static_cast<int>(text.size())),
+        : m_nKind(kind),
+          m_nPosition(position),
+          m_nLength(static_cast<int>(text.size())),
           m_strText(std::move(text)) {}
     CRegion(const CRegion&) = default;
     CRegion(CRegion&&) noexcept = default;

@@ -9,7 +9,8 @@
 class CInsertion {
 public:
     CInsertion() = default;
-    CInsertion(std::string text, int position) : m_strText(std::move(text)), m_nPosition(position) {}
+    CInsertion(std::string text, int position)
+        : m_strText(std::move(text)), m_nPosition(position) {}
     CInsertion(const CInsertion&) = default;
     CInsertion(CInsertion&&) noexcept = default;
     CInsertion& operator=(const CInsertion&) = default;

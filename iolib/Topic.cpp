@@ -1,0 +1,29 @@
+#include "iolib/Topic.h"
+
+#include <cstring>
+
+#include "iolib/ByteOrder.h"
+#include "iolib/Exceptions.h"
+#include "iolib/RecordWriter.h"
+
+namespace IOLib {
+
+Topic::~Topic() = default;
+
+std::unique_ptr<SerializedData> Topic::Serialize() const {
+    return JoinRecord(number, {title.Serialize(), text.Serialize()});
+}
+
+unsigned Topic::Deserialize(const void* input, unsigned length) {
+    const auto* in = static_cast<const unsigned char*>(input);
+    if (length < kWord32Size) {
+        throw DeserializationException(length);
+    }
+    number = ReadWord32(in);
+    unsigned used = kWord32Size;
+    used += title.Deserialize(in + used, length - used);
+    used += text.Deserialize(in + used, length - used);
+    return used;
+}
+
+}  // namespace IOLib

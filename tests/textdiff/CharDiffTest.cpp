@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/textdiff/RegionChecks.h"
+#include "textdiff/CharDiff.h"
+
+namespace {
+
+class CharDiffTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallDiffAllocator(); }
+};
+
+long LcsLength(const std::string& a, const std::string& b) {
+    std::vector<long> row(b.size() + 1, 0);
+    for (char ca : a) {
+        long diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            long above = row[j];
+            row[j] = ca == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Random pairs over a few letters plus the bytes an encoding could confuse with
+// the record end: CR, LF, 0x01, 0x02, and high bytes.
+TEST_F(CharDiffTest, RandomPairsAreMinimalAndGiveBackBothTexts) {
+    const std::string specials = "\r\n\x01\x02\xE0\xFF";
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 4000; ++round) {
+        const int letters = 2 + static_cast<int>(random() % 3);
+        std::string alphabet = std::string("abcd").substr(0, letters);
+        // Mostly letters, so that pairs share enough to make the script interesting.
+        alphabet += specials.substr(random() % specials.size(), 1 + random() % 3);
+        auto randomText = [&](std::size_t length) {
+            std::string text;
+            for (std::size_t k = 0; k < length; ++k) {
+                text += alphabet[random() % alphabet.size()];
+            }
+            return text;
+        };
+        std::string oldText = randomText(random() % 40);
+        std::string newText;
+        if (round % 2) {
+            newText = randomText(random() % 40);
+        } else {  // a few edits of the old text
+            newText = oldText;
+            for (int edits = static_cast<int>(random() % 5); edits > 0; --edits) {
+                std::size_t at = newText.empty() ? 0 : random() % (newText.size() + 1);
+                if (random() % 2 && at < newText.size()) {
+                    newText.erase(at, 1 + random() % 3);
+                } else {
+                    newText.insert(at, randomText(1 + random() % 3));
+                }
+            }
+        }
+        CRegions regions;
+        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+        SCOPED_TRACE(::testing::PrintToString(oldText) + " -> " +
+                     ::testing::PrintToString(newText));
+        ASSERT_EQ(CheckRegions(oldText, newText, regions), "");
+        ASSERT_EQ(EditDistance(regions), static_cast<long>(oldText.size() + newText.size()) -
+                                             2 * LcsLength(oldText, newText));
+    }
+}
+
+struct ExpectedRegion {
+    int kind;
+    std::string text;
+    int position;
+};
+
+struct DiffCase {
+    const char* name;
+    std::string oldText;
+    std::string newText;
+    std::vector<ExpectedRegion> expected;
+};
+
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiffExamplesTest : public ::testing::TestWithParam<DiffCase> {
+protected:
+    void SetUp() override { InstallDiffAllocator(); }
+};
+
+TEST_P(DiffExamplesTest, GivesRegions) {
+    const DiffCase& c = GetParam();
+    CRegions regions;
+    DiffTexts(c.oldText.c_str(), c.newText.c_str(), regions);
+    ASSERT_EQ(regions.m_aRegions.size(), c.expected.size());
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+        const CRegion& r = regions.m_aRegions[k];
+        EXPECT_EQ(r.m_nKind, c.expected[k].kind) << "region " << k;
+        EXPECT_EQ(r.m_strText, c.expected[k].text) << "region " << k;
+        EXPECT_EQ(r.m_nPosition, c.expected[k].position) << "region " << k;
+    }
+    EXPECT_EQ(CheckRegions(c.oldText, c.newText, regions), "");
+}
+
+const DiffCase kDiffCases[] = {
+    {"Replacement",
+     "abc",
+     "aXc",
+     {{REGION_COPY, "a", 0},
+      {REGION_DELETION, "b", 1},
+      {REGION_INSERTION, "X", 2},
+      {REGION_COPY, "c", 2}}},
+    {"InsertionAtStart", "bc", "abc", {{REGION_INSERTION, "a", 0}, {REGION_COPY, "bc", 0}}},
+    {"DeletionAtEnd", "abc", "ab", {{REGION_COPY, "ab", 0}, {REGION_DELETION, "c", 2}}},
+    {"Equal", "ab", "ab", {{REGION_COPY, "ab", 0}}},
+    {"BothEmpty", "", "", {}},
+    {"OldEmpty", "", "xy", {{REGION_INSERTION, "xy", 0}}},
+    {"NewEmpty", "abc", "", {{REGION_DELETION, "abc", 0}}},
+    // An insertion at the end of the old text stands at the old length.
+    {"InsertionAtEnd", "ab", "abcd", {{REGION_COPY, "ab", 0}, {REGION_INSERTION, "cd", 2}}},
+    {"LineBreakAdded",
+     "ab",
+     "a\r\nb",
+     {{REGION_COPY, "a", 0}, {REGION_INSERTION, "\r\n", 1}, {REGION_COPY, "b", 1}}},
+    {"LineBreakRemoved",
+     "a\r\nb",
+     "ab",
+     {{REGION_COPY, "a", 0}, {REGION_DELETION, "\r\n", 1}, {REGION_COPY, "b", 3}}},
+    // Every byte is itself: 0x01 is not a carriage return, 0x02 not a line feed.
+    {"ControlBytesDifferFromLineBreak",
+     "a\r\nb",
+     "a\x01\x02"
+     "b",
+     {{REGION_COPY, "a", 0},
+      {REGION_DELETION, "\r\n", 1},
+      {REGION_INSERTION, "\x01\x02", 3},
+      {REGION_COPY, "b", 3}}},
+    {"LineFeedIsNotZero", "\n", "\x01\n", {{REGION_INSERTION, "\x01", 0}, {REGION_COPY, "\n", 0}}},
+    {"HighBytes",
+     "\xC0\xFF",
+     "\xC0\x80\xFF",
+     {{REGION_COPY, "\xC0", 0}, {REGION_INSERTION, "\x80", 1}, {REGION_COPY, "\xFF", 1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiffExamplesTest, ::testing::ValuesIn(kDiffCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiffCharEncoding, IsOneToOneAndNeverMakesRecordEnd) {
+    std::vector<bool> seen(256, false);
+    for (int c = 1; c < 256; ++c) {
+        const unsigned char encoded = EncodeDiffChar(static_cast<unsigned char>(c));
+        EXPECT_NE(encoded, 0x0A) << c;
+        EXPECT_FALSE(seen[encoded]) << c;
+        seen[encoded] = true;
+        EXPECT_EQ(DecodeDiffChar(encoded), c);
+    }
+}
+
+}  // namespace

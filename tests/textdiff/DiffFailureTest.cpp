@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tests/textdiff/RegionChecks.h"
+#include "tests/xdiff/CountingAllocator.h"
+#include "textdiff/CharDiff.h"
+
+namespace {
+
+const char kCannotCreate[] = "error: cannot create mmfiles";
+const char kDiffFailed[] = "error: diff failed";
+
+// Runs DiffTexts and returns the thrown text, or "" on success.
+std::string DiffMessage(const std::string& oldText, const std::string& newText, CRegions& regions) {
+    try {
+        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+    } catch (const char* message) {
+        return message;
+    }
+    return {};
+}
+
+class DiffFailureTest : public ::testing::Test {
+protected:
+    void TearDown() override { InstallDiffAllocator(); }
+};
+
+TEST_F(DiffFailureTest, WithoutAllocatorNoMemoryFileIsMade) {
+    xdl_set_allocator(nullptr);
+    for (const char* oldText : {"", "abc"}) {
+        CRegions regions;
+        regions.m_aRegions.emplace_back(REGION_COPY, "kept", 0);
+        EXPECT_EQ(DiffMessage(oldText, "abd", regions), kCannotCreate);
+        ASSERT_EQ(regions.m_aRegions.size(), 1u);
+        EXPECT_EQ(regions.m_aRegions[0].m_strText, "kept");
+    }
+}
+
+std::string RandomText(std::mt19937& random, std::size_t length) {
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) {
+        text += static_cast<char>('a' + random() % 4);
+    }
+    return text;
+}
+
+// Fails the allocator from each allocation on in turn: every run either
+// succeeds or throws one of the two texts, leaves the regions untouched when it
+// throws, and gives back every block. Pairs of several shapes reach the
+// allocations of every stage.
+TEST_F(DiffFailureTest, FailureAtAnyPointIsReportedAndReleased) {
+    std::mt19937 random(5);
+    const std::string similar = RandomText(random, 300);
+    std::string edited = similar;
+    edited.replace(100, 5, "xyz");
+    const std::pair<std::string, std::string> pairs[] = {
+        {"abc", "aXc"},
+        {"", "xy"},
+        {similar, edited},
+        {RandomText(random, 3000), RandomText(random, 2500)},  // far apart
+    };
+    for (const auto& [oldText, newText] : pairs) {
+        CCountingAllocator allocator;
+        for (long failFrom = 0;; ++failFrom) {
+            allocator.Install(failFrom);
+            CRegions regions;
+            regions.m_aRegions.emplace_back(REGION_COPY, "kept", 0);
+            const std::string message = DiffMessage(oldText, newText, regions);
+            SCOPED_TRACE("failing from allocation " + std::to_string(failFrom));
+            ASSERT_EQ(allocator.Live(), 0);
+            if (!allocator.Failed()) {
+                ASSERT_EQ(message, "");
+                EXPECT_EQ(CheckRegions(oldText, newText, regions), "");
+                break;
+            }
+            ASSERT_TRUE(message == kCannotCreate || message == kDiffFailed) << message;
+            // The memory files come first; everything later is the diff's.
+            EXPECT_EQ(message, failFrom < 2 ? kCannotCreate : kDiffFailed);
+            ASSERT_EQ(regions.m_aRegions.size(), 1u);
+            EXPECT_EQ(regions.m_aRegions[0].m_strText, "kept");
+        }
+    }
+}
+
+}  // namespace

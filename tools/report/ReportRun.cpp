@@ -1,0 +1,111 @@
+#include "tools/report/ReportRun.h"
+
+#include <memory>
+#include <new>
+
+#include "app/HelpLoading.h"
+#include "compare/Matching.h"
+#include "tools/report/ReportOptions.h"
+#include "tools/report/ReportWriter.h"
+
+namespace {
+
+constexpr char kNoOldName[] = "Введите имя старого файла!";
+constexpr char kNoNewName[] = "Введите имя нового файла!";
+constexpr char kSameNames[] = "Имена файлов должны быть разными";
+constexpr char kOutOfMemory[] = "Недостаточно памяти";
+constexpr char kWriteFailure[] = "Не удалось записать отчёт";
+constexpr char kHelpHint[] = "Справка: orvdiff-report --help";
+
+// One message a line; the loader's messages already end with a line feed.
+int Fail(std::ostream& err, const std::string& message) {
+    err << message;
+    if (message.empty() || message.back() != '\n') {
+        err << '\n';
+    }
+    return kExitTrouble;
+}
+
+// The names as the start dialog checks them: exactly as given, nothing trimmed.
+const char* CheckNames(const std::string& oldName, const std::string& newName) {
+    if (oldName.empty()) {
+        return kNoOldName;
+    }
+    if (newName.empty()) {
+        return kNoNewName;
+    }
+    if (oldName == newName) {
+        return kSameNames;
+    }
+    return nullptr;
+}
+
+struct LoadedPair {
+    std::unique_ptr<IOLib::Help> oldHelp;
+    std::unique_ptr<IOLib::Help> newHelp;
+};
+
+// Both files are read before either is parsed, so the first failure reported
+// is the one the start dialog would show. The blocks go as soon as both are parsed.
+bool LoadPair(const ReportOptions& options, LoadedPair& pair, std::string& error) {
+    uint32_t oldLength = 0;
+    uint32_t newLength = 0;
+    std::unique_ptr<unsigned char[]> oldBytes = ReadWholeFile(options.oldName, oldLength, error);
+    if (!oldBytes) {
+        return false;
+    }
+    std::unique_ptr<unsigned char[]> newBytes = ReadWholeFile(options.newName, newLength, error);
+    if (!newBytes) {
+        return false;
+    }
+    pair.oldHelp = LoadHelp(oldBytes.get(), oldLength, error);
+    if (!pair.oldHelp) {
+        return false;
+    }
+    pair.newHelp = LoadHelp(newBytes.get(), newLength, error);
+    return pair.newHelp != nullptr;
+}
+
+FieldMarkup ChooseMarkup(ColorMode mode, bool colorByDefault) {
+    const bool color = mode == ColorMode::Always || (mode == ColorMode::Auto && colorByDefault);
+    return color ? FieldMarkup::Ansi : FieldMarkup::Brackets;
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              bool colorByDefault) {
+    ReportOptions options;
+    std::string error;
+    if (!ParseReportArguments(args, options, error)) {
+        return Fail(err, error + "\n" + kHelpHint);
+    }
+    if (options.showHelp) {
+        out << ReportUsage();
+        out.flush();
+        return out ? kExitNoDifference : Fail(err, kWriteFailure);
+    }
+    if (const char* message = CheckNames(options.oldName, options.newName)) {
+        return Fail(err, message);
+    }
+
+    try {
+        LoadedPair pair;
+        if (!LoadPair(options, pair, error)) {
+            return Fail(err, error);
+        }
+        CFolderDiff root;
+        const bool differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), root);
+        const ReportStyle style{options.showAll, ChooseMarkup(options.color, colorByDefault)};
+        WriteReport(out, root, differs, style);
+        out.flush();
+        if (!out) {
+            return Fail(err, kWriteFailure);
+        }
+        return differs ? kExitDifferences : kExitNoDifference;
+    } catch (const char* message) {  // the character diff's failures
+        return Fail(err, message ? message : "");
+    } catch (const std::bad_alloc&) {
+        return Fail(err, kOutOfMemory);
+    }
+}

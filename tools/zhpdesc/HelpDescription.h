@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "iolib/Help.h"
+
+// A readable text description of a help file, from which test fixtures, examples
+// and users' files are written:
+//
+//   # comment                 blank lines and lines starting with '#' are ignored
+//   help=1                    optional, first: the Help record's number
+//   root=0 NAME               optional, before any folder or topic
+//   folder=5 Main             a folder; lines indented deeper below it are its contents
+//     topic=7 1 Intro         a topic of the folder it is indented under
+//       | Hello               text lines of the topic above, joined with "\r\n"
+//
+// After a keyword come an optional "=N" (the record's number, default 0) and an
+// optional blank followed by the name or title, verbatim. Nesting is by leading
+// blanks only. Escapes: \\ \s \t \r \n and \xHH (one raw byte); everything else
+// is UTF-8 and is converted to Windows-1251. A line may end in "\r\n".
+
+// Throws std::runtime_error("line N: ...") on a malformed description.
+std::unique_ptr<IOLib::Help> ParseHelpDescription(std::string_view description);
+
+// The bytes of the .zhp file of `help` (its Serialize()).
+std::string HelpToBytes(const IOLib::Help& help);

@@ -1,0 +1,114 @@
+#include "xdiff/xemit.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Room for "@@ -%ld,%ld +%ld,%ld @@\n" with four 64-bit numbers.
+constexpr std::size_t kHeaderRoom = 96;
+// Output is handed to the callback in pieces of about this size.
+constexpr std::size_t kFlushSize = 64 * 1024;
+constexpr char kNoNewline[] = "\\ No newline at end of file\n";
+
+class COutput {
+public:
+    explicit COutput(xdemitcb_t* ecb) : m_pCallback(ecb) {}
+
+    bool Reserve(std::size_t extra) {
+        if (m_nUsed + extra <= m_aBuffer.Count()) {
+            return true;
+        }
+        std::size_t capacity = m_aBuffer.Count() ? m_aBuffer.Count() : 256;
+        while (capacity < m_nUsed + extra) {
+            capacity *= 2;
+        }
+        return m_aBuffer.Resize(capacity);
+    }
+    // Reserve() must have made room.
+    void Put(const char* bytes, std::size_t size) {
+        std::memcpy(m_aBuffer.Data() + m_nUsed, bytes, size);
+        m_nUsed += size;
+    }
+    char* End() { return m_aBuffer.Data() + m_nUsed; }
+    void Advance(std::size_t size) { m_nUsed += size; }
+    std::size_t Used() const { return m_nUsed; }
+
+    bool Flush() {
+        if (m_nUsed == 0) {
+            return true;
+        }
+        mmbuffer_t piece = {m_aBuffer.Data(), static_cast<long>(m_nUsed)};
+        m_nUsed = 0;
+        return m_pCallback->outf(m_pCallback->priv, &piece, 1) >= 0;
+    }
+
+private:
+    xdemitcb_t* m_pCallback;
+    CXdlArray<char> m_aBuffer;
+    std::size_t m_nUsed = 0;
+};
+
+bool PutRecords(COutput& out, const CRecordSpan& span, long from, long to, char prefix) {
+    for (long k = from; k < to; ++k) {
+        const long size = span.RecordSize(k);
+        const bool lastWithoutNewline = span.Record(k)[size - 1] != '\n';
+        std::size_t need =
+            static_cast<std::size_t>(size) + 2 + (lastWithoutNewline ? sizeof kNoNewline : 0);
+        if (!out.Reserve(need)) {
+            return false;
+        }
+        out.Put(&prefix, 1);
+        out.Put(span.Record(k), static_cast<std::size_t>(size));
+        if (lastWithoutNewline) {
+            out.Put("\n", 1);
+            out.Put(kNoNewline, sizeof kNoNewline - 1);
+        }
+    }
+    return true;
+}
+
+// A start is the 1-based number of the first record, or for an empty range the
+// number of the record behind which it lies.
+long HunkStart(long first, long count) {
+    return count ? first + 1 : first;
+}
+
+}  // namespace
+
+int EmitHunks(const CPreparedPair& pair, const CEditMarks& marks, xdemitcb_t* ecb) {
+    COutput out(ecb);
+    const long n = pair.m_old.m_nCount;
+    const long m = pair.m_new.m_nCount;
+    long i = 0;
+    long j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && !marks.m_pDeleted[i] && !marks.m_pInserted[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const long i0 = i;
+        const long j0 = j;
+        while (i < n && marks.m_pDeleted[i]) {
+            ++i;
+        }
+        while (j < m && marks.m_pInserted[j]) {
+            ++j;
+        }
+        if (!out.Reserve(kHeaderRoom)) {
+            return -1;
+        }
+        int written = std::snprintf(out.End(), kHeaderRoom, "@@ -%ld,%ld +%ld,%ld @@\n",
+                                    HunkStart(pair.m_nPrefix + i0, i - i0), i - i0,
+                                    HunkStart(pair.m_nPrefix + j0, j - j0), j - j0);
+        out.Advance(static_cast<std::size_t>(written));
+        if (!PutRecords(out, pair.m_old, i0, i, '-') || !PutRecords(out, pair.m_new, j0, j, '+')) {
+            return -1;
+        }
+        if (out.Used() >= kFlushSize && !out.Flush()) {
+            return -1;
+        }
+    }
+    return out.Flush() ? 0 : -1;
+}

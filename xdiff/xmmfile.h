@@ -1,0 +1,18 @@
+#pragma once
+
+#include "xdiff/xdiff.h"
+#include "xdiff/xmemory.h"
+
+// The content of a memory file as one contiguous run of bytes; joins the blocks
+// into a buffer of its own only when there is more than one.
+class CMmfileBytes {
+public:
+    bool Take(mmfile_t* mmf);
+    const char* Bytes() const { return m_pBytes; }
+    long Size() const { return m_nSize; }
+
+private:
+    const char* m_pBytes = "";
+    long m_nSize = 0;
+    CXdlArray<char> m_aJoined;
+};

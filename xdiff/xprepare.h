@@ -1,0 +1,30 @@
+#pragma once
+
+// Preparation of two files for the diff: the common leading and trailing
+// records are cut off by comparing bytes, and each remaining record is hashed
+// into an integer class, equal records getting equal classes.
+
+#include "xdiff/xmemory.h"
+
+// The records of one file that lie between the common prefix and suffix.
+struct CRecordSpan {
+    const char* m_pFile = nullptr;
+    long m_nFileSize = 0;
+    long m_nCount = 0;          // records in the middle
+    CXdlArray<long> m_aStarts;  // m_nCount + 1 offsets into the file; the last ends the middle
+    CXdlArray<int> m_aClasses;  // one class per record
+
+    const char* Record(long k) const { return m_pFile + m_aStarts[k]; }
+    long RecordSize(long k) const { return m_aStarts[k + 1] - m_aStarts[k]; }
+};
+
+struct CPreparedPair {
+    long m_nPrefix = 0;  // records equal at the start of both files
+    CRecordSpan m_old;
+    CRecordSpan m_new;
+    int m_nClasses = 0;
+};
+
+// Returns false when memory runs out.
+bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long newSize,
+                    CPreparedPair& pair);
