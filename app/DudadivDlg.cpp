@@ -40,7 +40,9 @@ int DefaultFrameHeight(const QWidget& frame) {
                   : frame.height();
 }
 
-std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+std::string FileNameBytes(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
 
 }  // namespace
 
@@ -71,9 +73,8 @@ void CDudadivDlg::DoDataExchange() {
     m_oldNameEdit = m_ui->oldNameEdit;
 }
 
-std::unique_ptr<unsigned char[]> CDudadivDlg::ReadWholeFile(std::string fileName,
-                                                             uint32_t& length,
-                                                             std::string& errorText) {
+std::unique_ptr<unsigned char[]> CDudadivDlg::ReadWholeFile(std::string fileName, uint32_t& length,
+                                                            std::string& errorText) {
     return ::ReadWholeFile(std::move(fileName), length, errorText);
 }
 
@@ -82,9 +83,13 @@ std::unique_ptr<IOLib::Help> CDudadivDlg::LoadHelp(const unsigned char* bytes, u
     return ::LoadHelp(bytes, length, errorText);
 }
 
-void CDudadivDlg::OnOpenOld() { ChooseFile(*m_oldNameEdit); }
+void CDudadivDlg::OnOpenOld() {
+    ChooseFile(*m_oldNameEdit);
+}
 
-void CDudadivDlg::OnOpenNew() { ChooseFile(*m_newNameEdit); }
+void CDudadivDlg::OnOpenNew() {
+    ChooseFile(*m_newNameEdit);
+}
 
 void CDudadivDlg::ChooseFile(QLineEdit& target) {
     QFileDialog dialog(this, QString(), QString(), QString::fromUtf8(kFileFilter));
@@ -144,7 +149,8 @@ void CDudadivDlg::OnCompare() {
     bool failed = true;
     QString failure;
     try {
-        std::unique_ptr<CHelpDiffFrame> frame = m_frameMaker(std::move(oldHelp), std::move(newHelp));
+        std::unique_ptr<CHelpDiffFrame> frame =
+            m_frameMaker(std::move(oldHelp), std::move(newHelp));
         frame->Create(QString::fromUtf8(kTitleFormat).arg(oldName, newName));
         frame->resize(CHelpDiffFrame::kFrameWidth, DefaultFrameHeight(*frame));
         frame->show();

@@ -3,7 +3,9 @@
 #include <QFont>
 
 // Q_INIT_RESOURCE must stand outside any namespace.
-static void InitCompiledResources() { Q_INIT_RESOURCE(orvdiff); }
+static void InitCompiledResources() {
+    Q_INIT_RESOURCE(orvdiff);
+}
 
 void InitGuiResources() {
     InitCompiledResources();

@@ -137,8 +137,8 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
     }
 }
 
-CDiffTreeItem* CHelpDiffFrame::InsertTreeItem(QTreeWidgetItem* parent, int image,
-                                              int selectedImage, const IOLib::String& label,
+CDiffTreeItem* CHelpDiffFrame::InsertTreeItem(QTreeWidgetItem* parent, int image, int selectedImage,
+                                              const IOLib::String& label,
                                               CDiffTreeItem::LabelKind labelKind,
                                               CDiffTreeItem::Datum datum) {
     auto* item = new CDiffTreeItem(label, labelKind, image, selectedImage, datum);

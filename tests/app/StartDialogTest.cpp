@@ -133,8 +133,8 @@ TEST_F(StartDialog, ChecksTheNamesInOrder) {
     for (const Case& c : cases) {
         m_messages.clear();
         Compare(c.oldName, c.newName);
-        EXPECT_EQ(OnlyMessage(), c.message) << c.oldName.toStdString() << "|"
-                                            << c.newName.toStdString();
+        EXPECT_EQ(OnlyMessage(), c.message)
+            << c.oldName.toStdString() << "|" << c.newName.toStdString();
         // The edits keep their texts.
         EXPECT_EQ(m_dialog.m_oldNameEdit->text(), c.oldName);
         EXPECT_EQ(m_dialog.m_newNameEdit->text(), c.newName);
@@ -217,8 +217,8 @@ TEST_F(StartDialog, AFailureOfTheComparisonIsShownAndOpensNoWindow) {
     for (const Case& c : cases) {
         m_messages.clear();
         m_dialog.SetFrameMaker(
-            [&c](std::unique_ptr<IOLib::Help>, std::unique_ptr<IOLib::Help>)
-                -> std::unique_ptr<CHelpDiffFrame> {
+            [&c](std::unique_ptr<IOLib::Help>,
+                 std::unique_ptr<IOLib::Help>) -> std::unique_ptr<CHelpDiffFrame> {
                 c.fail();
                 return nullptr;
             });
@@ -250,8 +250,7 @@ TEST_F(StartDialog, ChoosingAFileReplacesTheTextOnlyOnOk) {
     OnNextModal<QFileDialog>([](QFileDialog& files) {
         EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
-        EXPECT_EQ(files.nameFilters(),
-                  (QStringList{"Файлы справки (*.zhp)", "Все файлы (*.*)"}));
+        EXPECT_EQ(files.nameFilters(), (QStringList{"Файлы справки (*.zhp)", "Все файлы (*.*)"}));
         EXPECT_EQ(files.selectedNameFilter(), "Файлы справки (*.zhp)");
         EXPECT_EQ(files.defaultSuffix(), "zhp");
         files.reject();
@@ -262,7 +261,7 @@ TEST_F(StartDialog, ChoosingAFileReplacesTheTextOnlyOnOk) {
     const QString path = m_new;
     OnNextModal<QFileDialog>([path](QFileDialog& files) {
         files.selectFile(path);
-        files.accept();
+        QMetaObject::invokeMethod(&files, "accept");
     });
     m_dialog.OnOpenNew();
     EXPECT_EQ(m_dialog.m_newNameEdit->text(), path);
@@ -349,9 +348,8 @@ TEST_F(StartDialog, EndingTheProgramClosesEveryWindow) {
     const QString oldName = m_old;
     const QString newName = m_new;
     OnNextModal<CDudadivDlg>([oldName, newName](CDudadivDlg& dialog) {
-        dialog.SetMessageBox([](const QString&, const QString& text) {
-            ADD_FAILURE() << text.toStdString();
-        });
+        dialog.SetMessageBox(
+            [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); });
         dialog.m_oldNameEdit->setText(oldName);
         dialog.m_newNameEdit->setText(newName);
         dialog.OnCompare();

@@ -91,8 +91,12 @@ std::string FormatsOf(const QTextEdit& edit) {
     return formats;
 }
 
-QString TextOf(const QTextEdit& edit) { return edit.toPlainText(); }
+QString TextOf(const QTextEdit& edit) {
+    return edit.toPlainText();
+}
 
-void FlushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace guitest

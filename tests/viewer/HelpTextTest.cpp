@@ -15,6 +15,10 @@ struct BreakCase {
     std::vector<int> positions;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LineBreaks : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreaks, BecomeOneBreakEachAndMapEveryByte) {

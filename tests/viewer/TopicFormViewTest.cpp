@@ -23,9 +23,15 @@ CRegions Regions(const std::vector<CRegion>& regions) {
     return result;
 }
 
-CRegion Copy(const char* text) { return CRegion(REGION_COPY, text, 0); }
-CRegion Del(const char* text) { return CRegion(REGION_DELETION, text, 0); }
-CRegion Ins(const char* text) { return CRegion(REGION_INSERTION, text, 0); }
+CRegion Copy(const char* text) {
+    return CRegion(REGION_COPY, text, 0);
+}
+CRegion Del(const char* text) {
+    return CRegion(REGION_DELETION, text, 0);
+}
+CRegion Ins(const char* text) {
+    return CRegion(REGION_INSERTION, text, 0);
+}
 
 CTopicDiff Diff(const CRegions& title, const CRegions& text) {
     CTopicDiff diff;
@@ -43,6 +49,10 @@ struct ModeCase {
     QString oldText;
     QString newText;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TopicModes : public testing::TestWithParam<ModeCase> {
 protected:
@@ -77,39 +87,38 @@ TEST_P(TopicModes, MergeFormatsExactlyTheRegionsAndOtherModesArePlain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, TopicModes,
-    testing::Values(
-        ModeCase{"Replacement",
-                 {Copy("ab"), Del("cd"), Ins("XY"), Copy("e")},
-                 "abcdXYe",
-                 "ccddiic",
-                 "abcde",
-                 "abXYe"},
-        ModeCase{"BreaksInsideRegions",
-                 {Copy("a\r\nb"), Del("c\r\n"), Ins("d"), Copy("\r\ne")},
-                 "a\nbc\nd\ne",
-                 "c/cd/i/c",
-                 "a\nbc\n\ne",
-                 "a\nbd\ne"},
-        ModeCase{"BreakSplitBetweenRegions",
-                 {Del("ab\r"), Copy("\nc"), Ins("\r"), Copy("\nz")},
-                 "ab\nc\nz",
-                 "dd/c/c",
-                 "ab\nc\nz",
-                 "\nc\nz"},
-        ModeCase{"ManyBreaksBefore",
-                 {Copy("\r\n\r\n\r\n\r\nx"), Ins("y"), Copy("\r\n"), Del("z")},
-                 "\n\n\n\nxy\nz",
-                 "////ci/d",
-                 "\n\n\n\nx\nz",
-                 "\n\n\n\nxy\n"},
-        ModeCase{"Cyrillic",
-                 {Copy("\xCF\xF0\xE8"), Del("\xE2"), Ins("\xE5\xF2")},
-                 QString::fromUtf8("Привет"),
-                 "cccdii",
-                 QString::fromUtf8("Прив"),
-                 QString::fromUtf8("Приет")},
-        ModeCase{"OnlyInserted", {Ins("new")}, "new", "iii", "", "new"},
-        ModeCase{"Empty", {}, "", "", "", ""}),
+    testing::Values(ModeCase{"Replacement",
+                             {Copy("ab"), Del("cd"), Ins("XY"), Copy("e")},
+                             "abcdXYe",
+                             "ccddiic",
+                             "abcde",
+                             "abXYe"},
+                    ModeCase{"BreaksInsideRegions",
+                             {Copy("a\r\nb"), Del("c\r\n"), Ins("d"), Copy("\r\ne")},
+                             "a\nbc\nd\ne",
+                             "c/cd/i/c",
+                             "a\nbc\n\ne",
+                             "a\nbd\ne"},
+                    ModeCase{"BreakSplitBetweenRegions",
+                             {Del("ab\r"), Copy("\nc"), Ins("\r"), Copy("\nz")},
+                             "ab\nc\nz",
+                             "dd/c/c",
+                             "ab\nc\nz",
+                             "\nc\nz"},
+                    ModeCase{"ManyBreaksBefore",
+                             {Copy("\r\n\r\n\r\n\r\nx"), Ins("y"), Copy("\r\n"), Del("z")},
+                             "\n\n\n\nxy\nz",
+                             "////ci/d",
+                             "\n\n\n\nx\nz",
+                             "\n\n\n\nxy\n"},
+                    ModeCase{"Cyrillic",
+                             {Copy("\xCF\xF0\xE8"), Del("\xE2"), Ins("\xE5\xF2")},
+                             QString::fromUtf8("Привет"),
+                             "cccdii",
+                             QString::fromUtf8("Прив"),
+                             QString::fromUtf8("Приет")},
+                    ModeCase{"OnlyInserted", {Ins("new")}, "new", "iii", "", "new"},
+                    ModeCase{"Empty", {}, "", "", "", ""}),
     [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST(TopicFormView, ChangedTopicStartsMergedWithModesEnabled) {
@@ -159,6 +168,7 @@ TEST(TopicFormView, FieldsAreReadOnlyInAFixedPitchFontOfTwelvePixels) {
 
 TEST(TopicFormView, TextFieldFollowsTheHeightWithItsMargin) {
     CTopicFormView view;
+    view.show();  // a hidden widget gets its size changes only when shown
     QTextEdit* text = view.GetField(IDC_TOPIC_TEXT);
     QTextEdit* title = view.GetField(IDC_TOPIC_TITLE);
     const QRect titleBefore = title->geometry();
