@@ -1,15 +1,15 @@
 # Load and compare two generated ~100 MB help files, with the split of time and
 # memory. The files are made on demand in the build tree by tools/zhpgen:
-#   cmake --build build --target bench-compare
-add_executable(bench_compare_run compare/CompareRun.cpp)
+#   cmake --build build --target run_bench_compare
+add_executable(bench_compare_run ${CMAKE_CURRENT_LIST_DIR}/compare/CompareRun.cpp)
 target_link_libraries(bench_compare_run PRIVATE orvdiff_core)
 # Time spent in the character diff is measured by wrapping its (mangled) symbol.
 target_link_options(bench_compare_run PRIVATE "LINKER:--wrap=_Z9DiffTextsPKcS0_R8CRegions")
 
 if(TARGET zhpgen AND TARGET orvdiff-report)
-  set(compare_data ${CMAKE_CURRENT_BINARY_DIR}/compare-data)
-  set(compare_old ${compare_data}/old.zhp)
-  set(compare_new ${compare_data}/new.zhp)
+  set(compare_data ${CMAKE_BINARY_DIR}/bench-data)
+  set(compare_old ${compare_data}/compare-old.zhp)
+  set(compare_new ${compare_data}/compare-new.zhp)
   add_custom_command(OUTPUT ${compare_old}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${compare_data}
     COMMAND zhpgen generate --seed 1 --size-mb 100 --topics 500000 --folders 4000
@@ -21,7 +21,7 @@ if(TARGET zhpgen AND TARGET orvdiff-report)
             ${compare_old} ${compare_new}
     DEPENDS zhpgen ${compare_old}
     COMMENT "Deriving its new version")
-  add_custom_target(bench-compare
+  add_custom_target(run_bench_compare
     COMMAND bench_compare_run ${compare_old} ${compare_new}
     COMMAND bench_compare_run --keep-blocks ${compare_old} ${compare_new}
     COMMAND /usr/bin/time -f "orvdiff-report: %e s, peak %M KB"
