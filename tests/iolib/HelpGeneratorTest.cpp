@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "tools/zhpdesc/HelpDescription.h"
 #include "tools/zhpgen/HelpGenerator.h"
 
 namespace {
@@ -162,6 +163,22 @@ TEST(HelpGenerator, DerivedFileHasExactlyTheReportedChanges) {
     auto again = GenerateHelp(o);
     DeriveHelp(*again, d);
     EXPECT_EQ(Serialized(*again), Serialized(*newHelp));
+}
+
+TEST(HelpGenerator, GeneratedAndDerivedFilesDescribeAndReadBack) {
+    GenerateOptions o;
+    o.seed = 21;
+    o.topics = 400;
+    o.maxDepth = 4;
+    auto help = GenerateHelp(o);
+    const std::string bytes = Serialized(*help);
+    EXPECT_EQ(HelpToBytes(*ParseHelpDescription(DescribeHelp(*help))), bytes);
+    DeriveOptions d;
+    d.editPercent = 50;
+    d.addPercent = 20;
+    d.renameFolders = 2;
+    DeriveHelp(*help, d);
+    EXPECT_EQ(HelpToBytes(*ParseHelpDescription(DescribeHelp(*help))), Serialized(*help));
 }
 
 }  // namespace
