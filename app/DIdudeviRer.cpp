@@ -1,5 +1,7 @@
 #include "app/DIdudeviRer.h"
 
+#include <QEventLoop>
+
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
 #include "textdiff/CharDiff.h"
@@ -17,8 +19,13 @@ int DIdudeviRer::InitInstance() {
 
 void DIdudeviRer::RunStartDialog() {
     {
+        // Not QDialog::exec(): that would make the dialog application-modal and
+        // block the comparison windows, which must stay usable beside it.
         CDudadivDlg dialog;
-        dialog.exec();
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.show();
+        loop.exec();
     }
     CloseComparisonWindows();
 }

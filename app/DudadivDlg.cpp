@@ -96,6 +96,8 @@ void CDudadivDlg::ChooseFile(QLineEdit& target) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromUtf8(kDefaultSuffix));
+    // Boxes of the start dialog block the dialog only, never a comparison window.
+    dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
@@ -172,6 +174,7 @@ void CDudadivDlg::OnCompare() {
 
 void CDudadivDlg::OnAbout() {
     CAboutDlg about(this);
+    about.setWindowModality(Qt::WindowModal);
     about.exec();
 }
 
@@ -207,5 +210,6 @@ void CDudadivDlg::ShowMessage(const QString& text) {
 
 void CDudadivDlg::ShowMessageBox(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+    box.setWindowModality(Qt::WindowModal);
     box.exec();
 }

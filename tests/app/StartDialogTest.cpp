@@ -236,6 +236,7 @@ TEST_F(StartDialog, MessagesAreBoxesOwnedByTheDialog) {
         EXPECT_EQ(box.windowTitle(), "Ошибка");
         EXPECT_EQ(box.text(), "Введите имя старого файла!");
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box.windowModality(), Qt::WindowModal);  // comparison windows stay usable
         EXPECT_EQ(box.buttons().size(), 1);
         EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
         checked = true;
@@ -253,6 +254,7 @@ TEST_F(StartDialog, ChoosingAFileReplacesTheTextOnlyOnOk) {
         EXPECT_EQ(files.nameFilters(), (QStringList{"Файлы справки (*.zhp)", "Все файлы (*.*)"}));
         EXPECT_EQ(files.selectedNameFilter(), "Файлы справки (*.zhp)");
         EXPECT_EQ(files.defaultSuffix(), "zhp");
+        EXPECT_EQ(files.windowModality(), Qt::WindowModal);
         files.reject();
     });
     m_dialog.OnOpenOld();
@@ -328,6 +330,7 @@ TEST_F(StartDialog, TheContextMenuOffersTheAboutBox) {
     OnNextModal<CAboutDlg>([&](CAboutDlg& box) {
         EXPECT_EQ(box.windowTitle(), "About orvdiff");
         EXPECT_EQ(box.parentWidget(), &m_dialog);
+        EXPECT_EQ(box.windowModality(), Qt::WindowModal);
         QStringList texts;
         for (QLabel* label : box.findChildren<QLabel*>()) {
             texts << label->text();
@@ -347,17 +350,31 @@ TEST_F(StartDialog, TheContextMenuOffersTheAboutBox) {
 TEST_F(StartDialog, EndingTheProgramClosesEveryWindow) {
     const QString oldName = m_old;
     const QString newName = m_new;
-    OnNextModal<CDudadivDlg>([oldName, newName](CDudadivDlg& dialog) {
-        dialog.SetMessageBox(
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        CDudadivDlg* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<CDudadivDlg*>(window);
+                candidate && candidate != &m_dialog) {
+                dialog = candidate;
+            }
+        }
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        // The dialog blocks no other window: comparison windows stay usable.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        dialog->SetMessageBox(
             [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        dialog.m_oldNameEdit->setText(oldName);
-        dialog.m_newNameEdit->setText(newName);
-        dialog.OnCompare();
-        dialog.OnCompare();
+        dialog->m_oldNameEdit->setText(oldName);
+        dialog->m_newNameEdit->setText(newName);
+        dialog->OnCompare();
+        dialog->OnCompare();
         EXPECT_EQ(OpenFrames().size(), 2u);
-        dialog.reject();
+        ran = true;
+        dialog->reject();
     });
     DIdudeviRer::RunStartDialog();
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(OpenFrames().empty());
 }
 
