@@ -40,15 +40,18 @@ const FieldCase kFieldCases[] = {
     // Every kind of line break continues at the indent, once.
     {"LineBreaks", {{C, "a\r\nb\rc\nd"}}, "a\n  b\n  c\n  d", "a\n  b\n  c\n  d"},
     {"EmptyLines", {{C, "a\r\n\r\nb"}}, "a\n  \n  b", "a\n  \n  b"},
-    // Colour stops before a break so the indent is plain, and starts again.
+    // Colour stops before a break so the indent is plain, and starts again;
+    // a changed break is shown by a sign.
     {"BreakInsideInsertion", {{C, "a"}, {I, "x\r\ny"}},
      "a{+x\n  y+}",
-     "a\x1b[4;34mx\x1b[0m\n  \x1b[4;34my\x1b[0m"},
+     "a\x1b[4;34mx↵\x1b[0m\n  \x1b[4;34my\x1b[0m"},
     // A "\r\n" split between regions is still one break; the change of kind
-    // inside it is marked in front of the break.
+    // inside it is marked in front of the break, which is then of the later kind.
     {"CrLfAcrossRegions", {{C, "a\r"}, {I, "\nc\r"}, {C, "\nb"}},
      "a{+\n  c+}\n  b",
-     "a\x1b[4;34m\x1b[0m\n  \x1b[4;34mc\x1b[0m\n  b"},
+     "a\x1b[4;34m↵\x1b[0m\n  \x1b[4;34mc\x1b[0m\n  b"},
+    {"DeletedBreak", {{C, "a"}, {D, "\r\n"}, {C, "b"}}, "a[-\n  -]b",
+     "a\x1b[9;31m↵\x1b[0m\n  b"},
     {"LoneCrBeforeInsertion", {{C, "a\r"}, {I, "x"}}, "a\n  {+x+}", "a\n  \x1b[4;34mx\x1b[0m"},
     // Text is decoded from Windows-1251; controls cannot reach the terminal.
     {"DecodedAndEscaped", {{C, "\xcf\xf0\xe8\xe2\xe5\xf2\t\x1b[2J\x01\x7f\x98"}},
