@@ -12,7 +12,8 @@
 namespace {
 
 constexpr uint64_t kDefaultMeanText = 200;
-constexpr double kLargeTextShare = 0.3;  // of all text bytes, in texts spread over 0..64 KiB
+constexpr uint64_t kTypicalTopicOverhead = 50;  // number, title and lengths of a topic record
+constexpr double kLargeTextShare = 0.3;         // of all text bytes, in texts spread over 0..64 KiB
 constexpr double kMeanOfLargeText = IOLib::String::kMaxLength / 2.0;
 constexpr double kLargestMeanText = kMeanOfLargeText;
 constexpr unsigned kMaxTitleExtraWords = 6;
@@ -181,9 +182,10 @@ std::unique_ptr<IOLib::Help> GenerateHelp(const GenerateOptions& options, Genera
     }
     const uint64_t sizeBytes =
         options.sizeBytes == 0 && options.topics == 0 ? kDefaultSizeBytes : options.sizeBytes;
-    const uint64_t topics = options.topics
-                                ? options.topics
-                                : std::max<uint64_t>(1, sizeBytes / (kDefaultMeanText + 50));
+    const uint64_t topics =
+        options.topics
+            ? options.topics
+            : std::max<uint64_t>(1, sizeBytes / (kDefaultMeanText + kTypicalTopicOverhead));
     const uint64_t folders =
         options.folders ? options.folders : std::max<uint64_t>(1, topics / kTopicsPerFolder);
     if (topics > UINT32_MAX || folders >= UINT32_MAX) {
