@@ -110,10 +110,10 @@ void CHelpDiffFrame::FillTree() {
     CDudadivTreeView* tree = GetTreeView();
     const int offset = m_differs ? kChangedOffset : 0;
     // Built detached and added at once: far quicker than item by item into a live tree.
-    CDiffTreeItem* root =
-        InsertGroupDiff(nullptr, IMAGE_FOLDER + offset, IMAGE_FOLDER_SELECTED + offset, m_rootDiff);
-    tree->addTopLevelItem(root);
-    root->setExpanded(true);
+    std::unique_ptr<CDiffTreeItem> root(InsertGroupDiff(
+        nullptr, IMAGE_FOLDER + offset, IMAGE_FOLDER_SELECTED + offset, m_rootDiff));
+    tree->addTopLevelItem(root.get());
+    root.release()->setExpanded(true);
 }
 
 void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* topic) {
@@ -141,17 +141,19 @@ CDiffTreeItem* CHelpDiffFrame::InsertTreeItem(QTreeWidgetItem* parent, int image
                                               const IOLib::String& label,
                                               CDiffTreeItem::LabelKind labelKind,
                                               CDiffTreeItem::Datum datum) {
-    auto* item = new CDiffTreeItem(label, labelKind, image, selectedImage, datum);
+    auto item = std::make_unique<CDiffTreeItem>(label, labelKind, image, selectedImage, datum);
     if (parent) {
-        parent->addChild(item);
+        parent->addChild(item.get());  // the parent owns it from here
     }
-    return item;
+    return item.release();
 }
 
 CDiffTreeItem* CHelpDiffFrame::InsertGroupDiff(QTreeWidgetItem* parent, int image,
                                                int selectedImage, const CFolderDiff& record) {
     CDiffTreeItem* item = InsertTreeItem(parent, image, selectedImage, NameOf(record.m_group),
                                          CDiffTreeItem::LABEL_WHOLE, CDiffTreeItem::Datum());
+    // A detached item is ours until it is returned, should filling it run out of memory.
+    std::unique_ptr<CDiffTreeItem> detached(parent ? nullptr : item);
     for (const IOLib::HelpFolder* folder : record.m_removedGroups) {
         InsertFolderTree(item, IMAGE_REMOVED_FOLDER, IMAGE_REMOVED_FOLDER_SELECTED, *folder,
                          FOLDER_REMOVED);
@@ -173,6 +175,7 @@ CDiffTreeItem* CHelpDiffFrame::InsertGroupDiff(QTreeWidgetItem* parent, int imag
         InsertTreeItem(item, IMAGE_CHANGED_TOPIC, IMAGE_CHANGED_TOPIC, TitleOf(changed.m_element),
                        CDiffTreeItem::LABEL_FIRST_WORD, CDiffTreeItem::Datum::Of(&changed));
     }
+    detached.release();
     return item;
 }
 
@@ -182,6 +185,7 @@ CDiffTreeItem* CHelpDiffFrame::InsertFolderTree(QTreeWidgetItem* parent, int ima
     const FolderStateImages images = ImagesOf(state);
     CDiffTreeItem* item = InsertTreeItem(parent, image, selectedImage, folder.name,
                                          CDiffTreeItem::LABEL_WHOLE, CDiffTreeItem::Datum());
+    std::unique_ptr<CDiffTreeItem> detached(parent ? nullptr : item);
     for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
         InsertFolderTree(item, images.folder, images.folderSelected, *folder.subfolders.GetAt(i),
                          state);
@@ -191,5 +195,6 @@ CDiffTreeItem* CHelpDiffFrame::InsertFolderTree(QTreeWidgetItem* parent, int ima
         InsertTreeItem(item, images.topic, images.topic, topic->title,
                        CDiffTreeItem::LABEL_FIRST_WORD, CDiffTreeItem::Datum::Of(topic));
     }
+    detached.release();
     return item;
 }

@@ -301,7 +301,7 @@ TEST_F(StartDialog, ShowsItsTextsWithoutADefaultButton) {
     m_dialog.hide();
 }
 
-TEST_F(StartDialog, EnterInAnEditOrEscapeEndsTheDialog) {
+TEST_F(StartDialog, EnterInAnEditEscapeOrTheCloseBoxEndsTheDialog) {
     struct Case {
         QLineEdit* edit;
         Qt::Key key;
@@ -320,6 +320,11 @@ TEST_F(StartDialog, EnterInAnEditOrEscapeEndsTheDialog) {
         EXPECT_FALSE(m_dialog.isVisible());
         EXPECT_EQ(m_dialog.result(), c.result);
     }
+    // The close box ends it as Cancel.
+    m_dialog.setResult(-1);
+    m_dialog.show();
+    EXPECT_TRUE(m_dialog.close());
+    EXPECT_EQ(m_dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(m_messages.empty());
 }
 
