@@ -122,6 +122,25 @@ void CDudadivDlg::OnCompare() {
         return;
     }
 
+    // Everything a launch holds is released before its message is shown, also
+    // when the comparison throws (its own text, or memory running out).
+    QString failure;
+    try {
+        if (LaunchComparison(oldName, newName, failure)) {
+            return;
+        }
+    } catch (const char* text) {
+        failure = QString::fromUtf8(text);
+    } catch (const std::bad_alloc&) {
+        failure = QString::fromUtf8(kOutOfMemory);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    ShowMessage(failure);
+}
+
+bool CDudadivDlg::LaunchComparison(const QString& oldName, const QString& newName,
+                                   QString& failure) {
     std::string errorText;
     std::unique_ptr<IOLib::Help> oldHelp;
     std::unique_ptr<IOLib::Help> newHelp;
@@ -144,35 +163,19 @@ void CDudadivDlg::OnCompare() {
         }
     }
     if (!oldHelp || !newHelp) {
-        oldHelp.reset();
-        newHelp.reset();
-        ShowMessage(QString::fromUtf8(errorText));
-        return;
+        failure = QString::fromUtf8(errorText);
+        return false;  // only the old Help can exist here; it goes on return
     }
 
-    bool failed = true;
-    QString failure;
-    try {
-        std::unique_ptr<CHelpDiffFrame> frame =
-            m_frameMaker(std::move(oldHelp), std::move(newHelp));
-        frame->Create(QString::fromUtf8(kTitleStart) + oldName + QString::fromUtf8(kTitleMiddle) +
-                      newName + QString::fromUtf8(kTitleEnd));
-        frame->resize(CHelpDiffFrame::kFrameWidth, DefaultFrameHeight(*frame));
-        frame->show();
-        frame->raise();
-        frame->activateWindow();
-        frame.release();  // deletes itself when closed, or when the program ends
-        failed = false;
-    } catch (const char* text) {
-        failure = QString::fromUtf8(text);
-    } catch (const std::bad_alloc&) {
-        failure = QString::fromUtf8(kOutOfMemory);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (failed) {
-        ShowMessage(failure);
-    }
+    std::unique_ptr<CHelpDiffFrame> frame = m_frameMaker(std::move(oldHelp), std::move(newHelp));
+    frame->Create(QString::fromUtf8(kTitleStart) + oldName + QString::fromUtf8(kTitleMiddle) +
+                  newName + QString::fromUtf8(kTitleEnd));
+    frame->resize(CHelpDiffFrame::kFrameWidth, DefaultFrameHeight(*frame));
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    frame.release();  // deletes itself when closed, or when the program ends
+    return true;
 }
 
 void CDudadivDlg::OnAbout() {

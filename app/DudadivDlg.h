@@ -64,6 +64,9 @@ protected:
 
 private:
     void DoDataExchange();
+    // Loads both files and opens their window: true, or false with `failure` set.
+    // Lets what the comparison throws through.
+    bool LaunchComparison(const QString& oldName, const QString& newName, QString& failure);
     void ShowMessage(const QString& text);
     void ShowMessageBox(const QString& caption, const QString& text);
 
