@@ -12,6 +12,8 @@ DIdudeviRer::DIdudeviRer(int& argc, char** argv) : QApplication(argc, argv) {}
 int DIdudeviRer::InitInstance() {
     InitGuiResources();
     setWindowIcon(AppIcon());
+    // The program ends when the start dialog does, not with its last window.
+    setQuitOnLastWindowClosed(false);
     InstallDiffAllocator();
     RunStartDialog();
     return 0;

@@ -28,7 +28,9 @@ const char* const kNoOldName = "Введите имя старого файла!
 const char* const kNoNewName = "Введите имя нового файла!";
 const char* const kSameNames = "Имена файлов должны быть разными";
 const char* const kOutOfMemory = "Недостаточно памяти для сравнения этих файлов";
-const char* const kTitleFormat = "Сравнение '%1' и '%2'";
+const char* const kTitleStart = "Сравнение '";
+const char* const kTitleMiddle = "' и '";
+const char* const kTitleEnd = "'";
 
 // The comparison window's height when nothing else decides it: two thirds of
 // the screen's free height, as Qt chooses for a window without a size of its own.
@@ -153,7 +155,8 @@ void CDudadivDlg::OnCompare() {
     try {
         std::unique_ptr<CHelpDiffFrame> frame =
             m_frameMaker(std::move(oldHelp), std::move(newHelp));
-        frame->Create(QString::fromUtf8(kTitleFormat).arg(oldName, newName));
+        frame->Create(QString::fromUtf8(kTitleStart) + oldName + QString::fromUtf8(kTitleMiddle) +
+                      newName + QString::fromUtf8(kTitleEnd));
         frame->resize(CHelpDiffFrame::kFrameWidth, DefaultFrameHeight(*frame));
         frame->show();
         frame->raise();
@@ -189,6 +192,10 @@ void CDudadivDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CDudadivDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnAbout();  // the program's help
+        return;
+    }
     // No button is a default button: Enter presses the button that has the
     // focus, and anywhere else it ends the dialog like OK.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {

@@ -32,7 +32,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kMegabyte = 1e6;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // A field of /proc/self/status in bytes: VmRSS now, VmHWM the peak so far.
 double StatusBytes(const char* field) {
@@ -110,8 +112,8 @@ int RunSteps(const char* oldName, const char* newName) {
     std::printf("read both files      %7.3f s\n", Seconds(read - start));
     std::printf("parse both           %7.3f s\n", Seconds(parsed - read));
     std::printf("compare              %7.3f s\n", compare);
-    std::printf("panes and tree       %7.3f s  (%.0f%% of the wait; %.2f x load + compare)\n",
-                fill, 100 * fill / total, fill / (load + compare));
+    std::printf("panes and tree       %7.3f s  (%.0f%% of the wait; %.2f x load + compare)\n", fill,
+                100 * fill / total, fill / (load + compare));
     std::printf("show until exposed   %7.3f s\n", total - Seconds(filled - start));
     std::printf("window shown after   %7.3f s\n", total);
     std::printf("closing the window   %7.3f s\n", closeTime);

@@ -287,6 +287,18 @@ TEST_F(StartDialog, ShowsItsTextsWithoutADefaultButton) {
     }
     labels.sort();
     EXPECT_EQ(labels, (QStringList{"Новый файл:", "Старый файл:"}));
+    // The focus starts in the old file's edit, the first in the tab order.
+    m_dialog.show();
+    EXPECT_EQ(m_dialog.focusWidget(), m_dialog.m_oldNameEdit);
+    QWidget* next = m_dialog.m_oldNameEdit;
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        order << next->objectName();
+        next = next->nextInFocusChain();
+    }
+    EXPECT_EQ(order, (QStringList{"oldNameEdit", "newNameEdit", "openOldButton", "openNewButton",
+                                  "compareButton"}));
+    m_dialog.hide();
 }
 
 TEST_F(StartDialog, EnterInAnEditOrEscapeEndsTheDialog) {
@@ -321,15 +333,11 @@ TEST_F(StartDialog, EnterOnAButtonPressesIt) {
     m_dialog.hide();
 }
 
-TEST_F(StartDialog, TheContextMenuOffersTheAboutBox) {
-    std::unique_ptr<QMenu> menu = m_dialog.MakeContextMenu();
-    ASSERT_EQ(menu->actions().size(), 1);
-    QAction* about = menu->actions().front();
-    EXPECT_EQ(about->text(), "&About orvdiff...");
-    bool shown = false;
-    OnNextModal<CAboutDlg>([&](CAboutDlg& box) {
+// Checks the About box that is about to open and closes it with OK.
+void ExpectAboutBox(const QWidget& owner, bool& shown) {
+    OnNextModal<CAboutDlg>([&owner, &shown](CAboutDlg& box) {
         EXPECT_EQ(box.windowTitle(), "About orvdiff");
-        EXPECT_EQ(box.parentWidget(), &m_dialog);
+        EXPECT_EQ(box.parentWidget(), &owner);
         EXPECT_EQ(box.windowModality(), Qt::WindowModal);
         QStringList texts;
         for (QLabel* label : box.findChildren<QLabel*>()) {
@@ -343,8 +351,26 @@ TEST_F(StartDialog, TheContextMenuOffersTheAboutBox) {
         shown = true;
         ok->click();
     });
+}
+
+TEST_F(StartDialog, TheContextMenuAndF1OfferTheAboutBox) {
+    std::unique_ptr<QMenu> menu = m_dialog.MakeContextMenu();
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* about = menu->actions().front();
+    EXPECT_EQ(about->text(), "&About orvdiff...");
+    bool shown = false;
+    ExpectAboutBox(m_dialog, shown);
     about->trigger();
     EXPECT_TRUE(shown);
+
+    shown = false;
+    m_dialog.show();
+    m_dialog.m_newNameEdit->setFocus();
+    ExpectAboutBox(m_dialog, shown);
+    QTest::keyClick(m_dialog.m_newNameEdit, Qt::Key_F1);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_dialog.isVisible());
+    m_dialog.hide();
 }
 
 TEST_F(StartDialog, EndingTheProgramClosesEveryWindow) {
