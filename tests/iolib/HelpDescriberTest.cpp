@@ -1,6 +1,8 @@
 // Describing a help file as text: the description reads back to the same tree.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "app/HelpLoading.h"
@@ -83,6 +85,42 @@ TEST(HelpDescriber, ExamplesReadBack) {
             TestSupport::ReadFileBytes(std::string(ORVDIFF_EXAMPLES_DIR) + "/" + name + ".zhp");
         EXPECT_EQ(RoundTrip(bytes), bytes) << name;
     }
+}
+
+TEST(HelpDescriber, EveryAcceptedDescriptionDescribesToTheSameTree) {
+    // Random descriptions, line by line from the pieces the format is made of;
+    // whatever parses must describe to text that parses to the same file.
+    const char* const statements[] = {"folder",   "topic",           "|", "#", "",
+                                      "folder=7", "topic=4294967295"};
+    const char* const contents[] = {"x",  " ",    "Ёж",  "\\s", "\\x98", "\\r\\n", "\\\\",
+                                    "\t", "\xC3", "\\q", "\r",  "|",     "#"};
+    std::mt19937 random(12345);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string description = random() % 4 ? "" : "help=3\nroot=1 \\sR\n";
+        const int lines = int(random() % 12);
+        for (int line = 0; line < lines; ++line) {
+            description.append(random() % 7, ' ');
+            description += statements[random() % std::size(statements)];
+            if (random() % 3) {
+                description += ' ';
+                for (int n = int(random() % 5); n > 0; --n) {
+                    description += contents[random() % std::size(contents)];
+                }
+            }
+            description += random() % 8 ? "\n" : "\r\n";
+        }
+        std::unique_ptr<IOLib::Help> help;
+        try {
+            help = ParseHelpDescription(description);
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        ++accepted;
+        const std::string bytes = HelpToBytes(*help);
+        ASSERT_EQ(HelpToBytes(*ParseHelpDescription(DescribeHelp(*help))), bytes) << description;
+    }
+    EXPECT_GT(accepted, 2000) << "the pieces make too few valid descriptions to test anything";
 }
 
 }  // namespace
