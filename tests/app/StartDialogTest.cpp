@@ -193,6 +193,17 @@ TEST_F(StartDialog, ALaunchOpensAComparisonWindow) {
     EXPECT_TRUE(m_dialog.isEnabled());
 }
 
+TEST_F(StartDialog, NamesOutsideAsciiReachTheFilesAndTheMessages) {
+    const QString oldName = Write("старый файл.zhp", HelpToBytes(*ParseHelpDescription(kOldDesc)));
+    Compare(oldName, m_new);
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(OpenFrames().size(), 1u);
+    EXPECT_TRUE(OpenFrames().front()->windowTitle().contains("старый файл.zhp"));
+
+    Compare(Missing("нет такого.zhp"), m_new);
+    EXPECT_TRUE(OnlyMessage().contains("нет такого.zhp")) << OnlyMessage().toStdString();
+}
+
 TEST_F(StartDialog, EveryPressOpensAWindowOfItsOwn) {
     Compare(m_old, m_new);
     Compare(m_old, m_new);
