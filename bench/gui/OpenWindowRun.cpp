@@ -31,6 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kMegabyte = 1e6;
+constexpr int kWindowHeight = 600;  // what the program gives on a 900-pixel screen
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -51,7 +52,7 @@ double StatusBytes(const char* field) {
 
 // Time from `start` to the window being exposed on the platform.
 double ShowAndWait(CHelpDiffFrame& frame, Clock::time_point start) {
-    frame.resize(CHelpDiffFrame::kFrameWidth, 600);
+    frame.resize(CHelpDiffFrame::kFrameWidth, kWindowHeight);
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame)) {
         std::fprintf(stderr, "the window was not exposed\n");
