@@ -98,6 +98,11 @@ void DiffField(const char* oldText, const char* newText, CRegions& regions) {
     }
 }
 
+bool SameFields(const Topic& oldTopic, const Topic& newTopic) {
+    return std::strcmp(TextOf(oldTopic.title), TextOf(newTopic.title)) == 0 &&
+           std::strcmp(TextOf(oldTopic.text), TextOf(newTopic.text)) == 0;
+}
+
 // A field is unchanged when its merged text is empty (empty on both sides) or
 // one copy region. A lone insertion or deletion (empty on one side) is a change.
 bool HasDifference(const CRegions& regions) {
@@ -138,6 +143,11 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
+        // Most paired topics are equal: they need neither a diff nor a record.
+        if (SameFields(*oldTopic, *newTopic)) {
+            result.m_sameElements.push_back(newTopic);
+            return false;
+        }
         CTopicDiff diff;
         if (!CompareTopic(oldTopic, newTopic, diff)) {
             result.m_sameElements.push_back(newTopic);

@@ -11,15 +11,28 @@ namespace IOLib {
 namespace {
 constexpr unsigned kShortHeaderSize = 1;
 constexpr unsigned kLongHeaderSize = 1 + kWord16Size;
+
+// The text of every empty string. Only ever read: GetData() gives it out as const.
+char g_emptyText[1] = {'\0'};
 }  // namespace
+
+void String::TextDeleter::operator()(char* text) const {
+    if (text != g_emptyText) {
+        delete[] text;
+    }
+}
 
 String::~String() = default;
 
 void String::Assign(std::string_view text) {
-    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-    std::memcpy(copy.get(), text.data(), text.size());
-    copy[text.size()] = '\0';
-    data = std::move(copy);
+    if (text.empty()) {
+        data.reset(g_emptyText);
+    } else {
+        TextPtr copy(new char[text.size() + 1]);
+        std::memcpy(copy.get(), text.data(), text.size());
+        copy[text.size()] = '\0';
+        data = std::move(copy);
+    }
     length = static_cast<uint32_t>(text.size());
 }
 

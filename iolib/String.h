@@ -12,6 +12,12 @@ namespace IOLib {
 // marker 0xFF and a 16-bit little-endian length.
 class String : public Serializable {
 public:
+    // Frees a text block; the one shared block of every empty text is never freed.
+    struct TextDeleter {
+        void operator()(char* text) const;
+    };
+    using TextPtr = std::unique_ptr<char[], TextDeleter>;
+
     static constexpr unsigned char kLongMarker = 0xFF;
     static constexpr uint32_t kMaxShortLength = 254;
     static constexpr uint32_t kMaxLength = 65535;
@@ -30,7 +36,9 @@ public:
     void Assign(std::string_view text);
 
     uint32_t length = 0;
-    std::unique_ptr<char[]> data;
+    // `length` bytes and a zero byte. Every empty text shares one zero byte, so
+    // that a file of empty strings costs no block per string.
+    TextPtr data;
 };
 
 }  // namespace IOLib

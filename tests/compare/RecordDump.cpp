@@ -47,13 +47,34 @@ void ExpectFrom(const std::unordered_set<const void*>& items, const void* item, 
     EXPECT_TRUE(items.count(item)) << what << " should point into the " << file << " file";
 }
 
+// A changed folder's partner: the first new subfolder of its name.
+const HelpFolder* FirstNamed(const HelpFolder& parent, const IOLib::String& name) {
+    for (uint32_t i = 0; i < parent.subfolders.count; ++i) {
+        const HelpFolder* child = parent.subfolders.GetAt(i);
+        if (Text(child->name) == Text(name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 class Dumper {
 public:
     explicit Dumper(const Owners& owners) : m_owners(owners) {}
 
-    void Folder(const CFolderDiff& record, int depth) {
+    // `newFolder` is the new file's partner of the record's folder.
+    void Folder(const CFolderDiff& record, const HelpFolder& newFolder, int depth) {
         const std::string pad(2 * depth, ' ');
         ExpectFrom(m_owners.oldItems, record.m_group, "old", "changed folder");
+        // Every child of the old folder is in exactly one list: unchanged ones
+        // through their partner, changed ones through their record.
+        const HelpFolder& old = *record.m_group;
+        EXPECT_EQ(old.subfolders.count, record.m_sameGroups.size() + record.m_removedGroups.size() +
+                                            record.m_changedGroups.size())
+            << Text(old.name);
+        EXPECT_EQ(old.topics.count, record.m_sameElements.size() + record.m_removedElements.size() +
+                                        record.m_changedElements.size())
+            << Text(old.name);
         for (HelpFolder* f : record.m_sameGroups) {
             Line(pad, '=', Text(f->name) + "/", m_owners.newItems, f, "new");
         }
@@ -65,7 +86,11 @@ public:
         }
         for (const CFolderDiff& sub : record.m_changedGroups) {
             m_out += pad + "~ " + Text(sub.m_group->name) + "/\n";
-            Folder(sub, depth + 1);
+            if (const HelpFolder* partner = FirstNamed(newFolder, sub.m_group->name)) {
+                Folder(sub, *partner, depth + 1);
+            } else {
+                ADD_FAILURE() << "no new folder " << Text(sub.m_group->name);
+            }
         }
         for (Topic* t : record.m_sameElements) {
             Line(pad, '=', Text(t->title), m_owners.newItems, t, "new");
@@ -122,6 +147,6 @@ std::string DumpRecord(const CFolderDiff& root, const IOLib::Help& oldHelp,
     Collect(oldHelp.root, owners.oldItems);
     Collect(newHelp.root, owners.newItems);
     Dumper dumper(owners);
-    dumper.Folder(root, 0);
+    dumper.Folder(root, newHelp.root, 0);
     return dumper.m_out;
 }

@@ -87,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "    folder b\n"
                   "  topic t\n",
                   RootWith(1, Folder(0, "a", 1, EmptyFolder(0, "b"), 1, Topic(0, "t", "")), 0, "")},
+        ValidCase{"a topic goes to the nearest earlier folder line indented less, even past "
+                  "a shallower topic",
+                  "folder x\n"
+                  "    folder y\n"
+                  "  topic u\n"
+                  "     topic t\n",
+                  RootWith(1,
+                           Folder(0, "x", 1, Folder(0, "y", 0, "", 1, Topic(0, "t", "")), 1,
+                                  Topic(0, "u", "")),
+                           0, "")},
         ValidCase{
             "lines deeper than a topic belong to the topic's folder",
             "folder a\n  topic t\n    topic u\n",

@@ -236,6 +236,31 @@ TEST(HelpReading, ExceptionsCarryTheBytesLeft) {
     }
 }
 
+// Each record alone: nothing to read fails with bytesLeft 0; a record that fills
+// its input exactly returns the whole length.
+template <class Record>
+void ExpectRecordBounds(const std::string& exact) {
+    Record record;
+    try {
+        record.Deserialize("", 0);
+        ADD_FAILURE() << "an empty input was accepted";
+    } catch (const IOLib::DeserializationException& e) {
+        EXPECT_EQ(e.bytesLeft, 0u);
+    }
+    Record fresh;
+    EXPECT_EQ(fresh.Deserialize(exact.data(), static_cast<unsigned>(exact.size())), exact.size());
+}
+
+TEST(HelpReading, EveryRecordChecksItsBounds) {
+    ExpectRecordBounds<IOLib::String>(Short("abc"));
+    ExpectRecordBounds<IOLib::Topic>(Topic(1, "t", "x"));
+    ExpectRecordBounds<IOLib::HelpFolder>(
+        Folder(1, "f", 1, EmptyFolder(2, ""), 1, Topic(3, "", "")));
+    ExpectRecordBounds<IOLib::Array<IOLib::Topic>>(Word(2) + Topic(1, "", "") + Topic(2, "", ""));
+    ExpectRecordBounds<IOLib::Array<IOLib::HelpFolder>>(Word(0));
+    ExpectRecordBounds<IOLib::Help>(WorkedExample());
+}
+
 struct StringCase {
     const char* what;
     std::string record;    // the string record as read

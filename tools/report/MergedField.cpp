@@ -24,10 +24,15 @@ constexpr Markers kBrackets = {{"", "[-", "{+"}, {"", "-]", "+}"}, false};
 constexpr std::string_view kSgrReset = "\x1b[0m";
 constexpr Markers kAnsi = {{"", "\x1b[9;31m", "\x1b[4;34m"}, {"", kSgrReset, kSgrReset}, true};
 
+// Shown, coloured, where a deleted or inserted line break ends a line.
+constexpr std::string_view kBreakSign = "\u21B5";
+
 int KindOf(const CRegion& region) {
     return region.m_nKind >= 0 && region.m_nKind < kKindCount ? region.m_nKind : REGION_COPY;
 }
 
+// Writes runs of one kind at a time. A run's opening marker is written with
+// its first character, so that no empty marked run is ever written.
 class FieldWriter {
 public:
     FieldWriter(std::string& out, const std::string& indent, const Markers& markers)
@@ -44,19 +49,21 @@ public:
         SwitchTo(first);
         SwitchTo(last);
         Flush();
+        Open();
         if (m_markers.reopenAfterBreak) {
-            m_out += m_markers.close[m_kind];
+            if (m_kind != REGION_COPY) {
+                // Colour alone would leave a deleted or inserted break unseen.
+                m_out += kBreakSign;
+            }
+            Close();  // the indentation stays unmarked; the run opens again after it
         }
         m_out += '\n';
         m_out += m_indent;
-        if (m_markers.reopenAfterBreak) {
-            m_out += m_markers.open[m_kind];
-        }
     }
 
     void Finish() {
-        SwitchTo(REGION_COPY);
         Flush();
+        Close();
     }
 
 private:
@@ -65,14 +72,31 @@ private:
             return;
         }
         Flush();
-        m_out += m_markers.close[m_kind];
-        m_out += m_markers.open[kind];
+        Close();
         m_kind = kind;
     }
 
     void Flush() {
+        if (m_pending.empty()) {
+            return;
+        }
+        Open();
         AppendPrintable(m_out, m_pending);
         m_pending.clear();
+    }
+
+    void Open() {
+        if (!m_open) {
+            m_out += m_markers.open[m_kind];
+            m_open = true;
+        }
+    }
+
+    void Close() {
+        if (m_open) {
+            m_out += m_markers.close[m_kind];
+            m_open = false;
+        }
     }
 
     std::string& m_out;
@@ -80,6 +104,7 @@ private:
     const Markers& m_markers;
     std::string m_pending;  // bytes of the current kind not yet written
     int m_kind = REGION_COPY;
+    bool m_open = false;  // whether the current kind's opening marker is written
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 // How the deleted and inserted runs of a merged field are marked.
 enum class FieldMarkup {
     Brackets,  // [-deleted-] and {+inserted+}
-    Ansi,      // red and struck through, blue and underlined (ANSI SGR)
+    Ansi,      // red and struck through, blue and underlined (ANSI SGR); a deleted
+               // or inserted line break shows as a coloured "↵" where the line ends
 };
 
 // Appends the merged text of one field. A line break ("\r\n", or a lone "\r"

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "app/HelpLoading.h"
 #include "compare/Matching.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr char kNoOldName[] = "Введите имя старого файла!";
 constexpr char kNoNewName[] = "Введите имя нового файла!";
 constexpr char kSameNames[] = "Имена файлов должны быть разными";
-constexpr char kOutOfMemory[] = "Недостаточно памяти";
+constexpr char kOutOfMemory[] = "Недостаточно памяти для сравнения этих файлов";
 constexpr char kWriteFailure[] = "Не удалось записать отчёт";
 constexpr char kHelpHint[] = "Справка: orvdiff-report --help";
 
@@ -107,5 +108,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return Fail(err, message ? message : "");
     } catch (const std::bad_alloc&) {
         return Fail(err, kOutOfMemory);
+    } catch (const std::exception& e) {
+        return Fail(err, e.what());
     }
 }

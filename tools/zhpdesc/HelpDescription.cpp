@@ -226,10 +226,20 @@ private:
             return;
         }
         m_seenContent = true;
-        while (!m_open.empty() && m_open.back().indent >= indent) {
-            m_open.pop_back();
+        if (s.keyword == "folder") {
+            // A folder line hides every earlier folder line indented as deep or
+            // deeper: for later lines it is nearer and no deeper than they are.
+            while (!m_open.empty() && m_open.back().indent >= indent) {
+                m_open.pop_back();
+            }
         }
-        FolderNode& parent = m_open.empty() ? m_root : *m_open.back().folder;
+        // The nearest preceding folder line with smaller indentation. The open
+        // folders are the chain of ancestors, their indentation rising.
+        auto owner = m_open.rbegin();
+        while (owner != m_open.rend() && owner->indent >= indent) {
+            ++owner;
+        }
+        FolderNode& parent = owner == m_open.rend() ? m_root : *owner->folder;
         std::string name = Decode(s.rest, lineNumber);
         CheckLength(name, lineNumber);
         if (s.keyword == "folder") {

@@ -26,3 +26,9 @@ std::unique_ptr<IOLib::Help> ParseHelpDescription(std::string_view description);
 
 // The bytes of the .zhp file of `help` (its Serialize()).
 std::string HelpToBytes(const IOLib::Help& help);
+
+// The description of `help`, which ParseHelpDescription reads back to the same
+// tree: two blanks of indentation per level, a folder's subfolders before its
+// topics, texts split at "\r\n", and escapes for control bytes, backslashes, the
+// byte 0x98 and blanks at either end of a name or title.
+std::string DescribeHelp(const IOLib::Help& help);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+// Makes the compiled-in resources (dialogs' images, the tree's pictures, the
+// icon) available and maps the dialogs' font to the closest installed one.
+// Call once after the QApplication exists; the program and the GUI tests do.
+void InitGuiResources();
+
+// Icon 128, the program's icon, in 32x32 and 16x16.
+QIcon AppIcon();

@@ -1,0 +1,163 @@
+// Loads two help files and compares them the way the program does, and says
+// where the time and the memory go: reading, parsing, matching, character diffs.
+//
+//   bench_compare_run [--keep-blocks] OLD.zhp NEW.zhp
+//
+// --keep-blocks keeps both file blocks until the comparison is done, as the
+// program does (it frees them once the window is shown); without it they go
+// right after parsing, as in orvdiff-report.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/HelpLoading.h"
+#include "compare/Matching.h"
+#include "textdiff/CharDiff.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::duration g_diffTime{};
+long g_diffCalls = 0;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+constexpr double kMegabyte = 1e6;
+
+// The high-water mark of resident memory so far, in bytes.
+double PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) * 1024;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+struct Counts {
+    long changedFolders = 0;
+    long changedTopics = 0;
+    long sameTopics = 0;
+    long removedTopics = 0;
+    long addedTopics = 0;
+    long removedFolders = 0;
+    long addedFolders = 0;
+};
+
+void Count(const CFolderDiff& record, Counts& counts) {
+    counts.sameTopics += static_cast<long>(record.m_sameElements.size());
+    counts.removedTopics += static_cast<long>(record.m_removedElements.size());
+    counts.addedTopics += static_cast<long>(record.m_addedElements.size());
+    counts.changedTopics += static_cast<long>(record.m_changedElements.size());
+    counts.removedFolders += static_cast<long>(record.m_removedGroups.size());
+    counts.addedFolders += static_cast<long>(record.m_addedGroups.size());
+    for (const CFolderDiff& sub : record.m_changedGroups) {
+        ++counts.changedFolders;
+        Count(sub, counts);
+    }
+}
+
+std::unique_ptr<unsigned char[]> Read(const char* name, uint32_t& length) {
+    std::string error;
+    auto bytes = ReadWholeFile(name, length, error);
+    if (!bytes) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(2);
+    }
+    return bytes;
+}
+
+std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length) {
+    std::string error;
+    auto help = LoadHelp(bytes, length, error);
+    if (!help) {
+        std::fprintf(stderr, "%s", error.c_str());
+        std::exit(2);
+    }
+    return help;
+}
+
+}  // namespace
+
+// The character diff is timed by wrapping its symbol at link time (see
+// bench/compare.cmake), so the library itself carries no timing code.
+extern "C" {
+void __real__Z9DiffTextsPKcS0_R8CRegions(const char* oldText, const char* newText,
+                                         CRegions& regions);
+void __wrap__Z9DiffTextsPKcS0_R8CRegions(const char* oldText, const char* newText,
+                                         CRegions& regions) {
+    const Clock::time_point start = Clock::now();
+    __real__Z9DiffTextsPKcS0_R8CRegions(oldText, newText, regions);
+    g_diffTime += Clock::now() - start;
+    ++g_diffCalls;
+}
+}
+
+int main(int argc, char** argv) {
+    bool keepBlocks = false;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--keep-blocks") == 0) {
+        keepBlocks = true;
+        first = 2;
+    }
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: bench_compare_run [--keep-blocks] OLD.zhp NEW.zhp\n");
+        return 2;
+    }
+    InstallDiffAllocator();
+
+    const Clock::time_point t0 = Clock::now();
+    uint32_t oldLength = 0;
+    uint32_t newLength = 0;
+    auto oldBytes = Read(argv[first], oldLength);
+    auto newBytes = Read(argv[first + 1], newLength);
+    const Clock::time_point t1 = Clock::now();
+    auto oldHelp = Parse(oldBytes.get(), oldLength);
+    auto newHelp = Parse(newBytes.get(), newLength);
+    const Clock::time_point t2 = Clock::now();
+    const double peakAfterLoad = PeakResidentBytes();
+    if (!keepBlocks) {
+        oldBytes.reset();
+        newBytes.reset();
+    }
+
+    CFolderDiff root;
+    const bool differs = CompareHelp(oldHelp.get(), newHelp.get(), root);
+    const Clock::time_point t3 = Clock::now();
+    const double peak = PeakResidentBytes();
+
+    Counts counts;
+    Count(root, counts);
+    const double files = static_cast<double>(oldLength) + newLength;
+    const double load = Seconds(t2 - t0);
+    const double compare = Seconds(t3 - t2);
+    const double diffs = Seconds(g_diffTime);
+    std::printf("files        old %.1f MB + new %.1f MB%s\n", oldLength / kMegabyte,
+                newLength / kMegabyte, keepBlocks ? " (blocks kept while comparing)" : "");
+    std::printf("topics       %ld same, %ld changed, %ld removed, %ld added; differ: %s\n",
+                counts.sameTopics, counts.changedTopics, counts.removedTopics, counts.addedTopics,
+                differs ? "yes" : "no");
+    std::printf("folders      %ld changed, %ld removed, %ld added\n", counts.changedFolders,
+                counts.removedFolders, counts.addedFolders);
+    std::printf("read         %7.3f s\n", Seconds(t1 - t0));
+    std::printf("parse        %7.3f s\n", Seconds(t2 - t1));
+    std::printf("matching     %7.3f s\n", compare - diffs);
+    std::printf("char diffs   %7.3f s  (%ld calls)\n", diffs, g_diffCalls);
+    std::printf("load total   %7.3f s\n", load);
+    std::printf("whole run    %7.3f s  = %.2f x load\n", load + compare, (load + compare) / load);
+    std::printf("peak memory  %7.1f MB = %.2f x files (after loading: %.1f MB)\n", peak / kMegabyte,
+                peak / files, peakAfterLoad / kMegabyte);
+    return 0;
+}

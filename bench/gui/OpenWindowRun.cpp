@@ -1,0 +1,170 @@
+// Opens the comparison window of two help files the way the start dialog does
+// and says where the time and the memory go until the window is on screen:
+// reading, parsing, comparing, making the panes and filling the tree, showing.
+//
+//   bench_gui_open [--dialog] OLD.zhp NEW.zhp
+//
+// --dialog runs the whole launch through the start dialog's compare button
+// instead (one number: time until the window is shown), as a cross-check that
+// the steps add up to what a user waits for.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include "app/DIdudeviRer.h"
+#include "app/DudadivDlg.h"
+#include "app/GuiResources.h"
+#include "app/HelpLoading.h"
+#include "textdiff/CharDiff.h"
+#include "viewer/DudadivTreeView.h"
+#include "viewer/HelpDiffFrame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kMegabyte = 1e6;
+constexpr int kWindowHeight = 600;  // what the program gives on a 900-pixel screen
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// A field of /proc/self/status in bytes: VmRSS now, VmHWM the peak so far.
+double StatusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0) {
+            return std::stod(line.substr(length)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Time from `start` to the window being exposed on the platform.
+double ShowAndWait(CHelpDiffFrame& frame, Clock::time_point start) {
+    frame.resize(CHelpDiffFrame::kFrameWidth, kWindowHeight);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame)) {
+        std::fprintf(stderr, "the window was not exposed\n");
+    }
+    QCoreApplication::processEvents();
+    return Seconds(Clock::now() - start);
+}
+
+int RunSteps(const char* oldName, const char* newName) {
+    const double baseRss = StatusBytes("VmRSS:");
+    const Clock::time_point start = Clock::now();
+    std::string error;
+    uint32_t oldLength = 0;
+    uint32_t newLength = 0;
+    auto oldBlock = ReadWholeFile(oldName, oldLength, error);
+    auto newBlock = oldBlock ? ReadWholeFile(newName, newLength, error) : nullptr;
+    if (!newBlock) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const Clock::time_point read = Clock::now();
+    auto oldHelp = LoadHelp(oldBlock.get(), oldLength, error);
+    auto newHelp = oldHelp ? LoadHelp(newBlock.get(), newLength, error) : nullptr;
+    if (!newHelp) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    oldBlock.reset();
+    newBlock.reset();
+    const Clock::time_point parsed = Clock::now();
+    const double loadedRss = StatusBytes("VmRSS:");
+
+    auto frame = std::make_unique<CHelpDiffFrame>(std::move(oldHelp), std::move(newHelp));
+    const Clock::time_point compared = Clock::now();
+    const double comparedRss = StatusBytes("VmRSS:");
+
+    frame->Create("benchmark");
+    const Clock::time_point filled = Clock::now();
+    const double filledRss = StatusBytes("VmRSS:");
+
+    const double total = ShowAndWait(*frame, start);
+    const double shownRss = StatusBytes("VmRSS:");
+    const double peak = StatusBytes("VmHWM:");
+
+    long items = 0;
+    for (QTreeWidgetItemIterator it(frame->GetTreeView()); *it; ++it) {
+        ++items;
+    }
+    const Clock::time_point closing = Clock::now();
+    frame.reset();
+    const double closeTime = Seconds(Clock::now() - closing);
+
+    const double files = (oldLength + newLength) / kMegabyte;
+    const double load = Seconds(parsed - start);
+    const double compare = Seconds(compared - parsed);
+    const double fill = Seconds(filled - compared);
+    std::printf("files: %.1f MB together, %ld tree items\n", files, items);
+    std::printf("read both files      %7.3f s\n", Seconds(read - start));
+    std::printf("parse both           %7.3f s\n", Seconds(parsed - read));
+    std::printf("compare              %7.3f s\n", compare);
+    std::printf("panes and tree       %7.3f s  (%.0f%% of the wait; %.2f x load + compare)\n", fill,
+                100 * fill / total, fill / (load + compare));
+    std::printf("show until exposed   %7.3f s\n", total - Seconds(filled - start));
+    std::printf("window shown after   %7.3f s\n", total);
+    std::printf("closing the window   %7.3f s\n", closeTime);
+    std::printf("resident: loaded %.0f MB, compared %.0f MB, tree %.0f MB, shown %.0f MB\n",
+                (loadedRss - baseRss) / kMegabyte, (comparedRss - baseRss) / kMegabyte,
+                (filledRss - baseRss) / kMegabyte, (shownRss - baseRss) / kMegabyte);
+    std::printf("tree adds %.0f MB (%.0f bytes per item); peak %.0f MB = %.2f x the files\n",
+                (filledRss - comparedRss) / kMegabyte, (filledRss - comparedRss) / items,
+                peak / kMegabyte, peak / kMegabyte / files);
+    return 0;
+}
+
+int RunDialog(const char* oldName, const char* newName) {
+    CDudadivDlg dialog;
+    dialog.SetMessageBox([](const QString&, const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    });
+    dialog.m_oldNameEdit->setText(QString::fromLocal8Bit(oldName));
+    dialog.m_newNameEdit->setText(QString::fromLocal8Bit(newName));
+    const Clock::time_point start = Clock::now();
+    dialog.OnCompare();
+    CHelpDiffFrame* frame = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<CHelpDiffFrame*>(window)) {
+            frame = candidate;
+        }
+    }
+    if (!frame || !QTest::qWaitForWindowExposed(frame)) {
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    std::printf("through the dialog: window shown after %.3f s, peak %.0f MB\n",
+                Seconds(Clock::now() - start), StatusBytes("VmHWM:") / kMegabyte);
+    DIdudeviRer::CloseComparisonWindows();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool throughDialog = argc == 4 && std::strcmp(argv[1], "--dialog") == 0;
+    if (argc != 3 && !throughDialog) {
+        std::fprintf(stderr, "usage: bench_gui_open [--dialog] OLD.zhp NEW.zhp\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    InitGuiResources();
+    InstallDiffAllocator();
+    return throughDialog ? RunDialog(argv[2], argv[3]) : RunSteps(argv[argc - 2], argv[argc - 1]);
+}

@@ -1,0 +1,184 @@
+// The benchmark file generator: the shape it promises and the changes it derives.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "tools/zhpdesc/HelpDescription.h"
+#include "tools/zhpgen/HelpGenerator.h"
+
+namespace {
+
+std::string Bytes(const IOLib::String& s) {
+    return std::string(s.GetData(), s.length);
+}
+
+std::string Key(const IOLib::Topic& t) {
+    const std::string title = Bytes(t.title);
+    return title.substr(0, title.find(' '));
+}
+
+std::string Serialized(const IOLib::Help& help) {
+    auto data = help.Serialize();
+    return std::string(reinterpret_cast<const char*>(data->bytes), data->size);
+}
+
+struct Shape {
+    uint64_t folders = 0;
+    unsigned maxDepth = 0;
+    std::map<std::string, std::string> topics;  // folder path + key -> title and text
+    std::set<std::string> folderPaths;
+    bool parentsRight = true;
+};
+
+void Walk(const IOLib::HelpFolder& f, const std::string& path, unsigned depth, Shape& s) {
+    s.maxDepth = std::max(s.maxDepth, depth);
+    for (uint32_t i = 0; i < f.subfolders.count; ++i) {
+        const IOLib::HelpFolder& child = *f.subfolders.GetAt(i);
+        s.parentsRight &= child.parent == &f;
+        ++s.folders;
+        const std::string childPath = path + "/" + Bytes(child.name);
+        s.folderPaths.insert(childPath);
+        Walk(child, childPath, depth + 1, s);
+    }
+    for (uint32_t i = 0; i < f.topics.count; ++i) {
+        const IOLib::Topic& t = *f.topics.GetAt(i);
+        s.parentsRight &= t.parent == &f;
+        s.topics[Key(t)] = path + "\n" + Bytes(t.title) + "\n" + Bytes(t.text);
+    }
+}
+
+Shape ShapeOf(const IOLib::Help& help) {
+    Shape s;
+    Walk(help.root, "", 0, s);
+    return s;
+}
+
+TEST(HelpGenerator, MakesWhatItIsAskedFor) {
+    GenerateOptions o;
+    o.seed = 11;
+    o.topics = 3000;
+    o.folders = 120;
+    o.maxDepth = 5;
+    o.sizeBytes = 1'000'000;
+    GeneratorReport report;
+    const auto help = GenerateHelp(o, &report);
+    const Shape s = ShapeOf(*help);
+    EXPECT_EQ(s.folders, 120u);
+    EXPECT_EQ(s.maxDepth, 5u);
+    EXPECT_EQ(s.topics.size(), 3000u) << "every key is unique";
+    EXPECT_TRUE(s.parentsRight);
+    EXPECT_EQ(report.topics, 3000u);
+
+    const std::string bytes = Serialized(*help);
+    EXPECT_GT(bytes.size(), 500'000u);
+    EXPECT_LT(bytes.size(), 2'000'000u);
+    size_t longest = 0;
+    for (const auto& [key, entry] : s.topics) {
+        const std::string text = entry.substr(entry.find('\n', entry.find('\n') + 1) + 1);
+        longest = std::max(longest, text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            // Line breaks only as CR LF pairs.
+            if (text[i] == '\r') {
+                ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << key;
+            } else if (text[i] == '\n') {
+                ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << key;
+            }
+        }
+    }
+    EXPECT_GT(longest, 1000u) << "some texts are long";
+}
+
+TEST(HelpGenerator, SameSeedSameFileOtherSeedOtherFile) {
+    GenerateOptions o;
+    o.topics = 500;
+    const std::string first = Serialized(*GenerateHelp(o));
+    EXPECT_EQ(Serialized(*GenerateHelp(o)), first);
+    o.seed = 2;
+    EXPECT_NE(Serialized(*GenerateHelp(o)), first);
+}
+
+TEST(HelpGenerator, RefusesImpossibleOptions) {
+    GenerateOptions o;
+    o.topics = 10;
+    o.maxDepth = 0;
+    EXPECT_THROW(GenerateHelp(o), std::invalid_argument);
+    o.maxDepth = IOLib::HelpFolder::kMaxDepth + 1;
+    EXPECT_THROW(GenerateHelp(o), std::invalid_argument);
+    IOLib::Help help;
+    DeriveOptions d;
+    d.editPercent = 101;
+    EXPECT_THROW(DeriveHelp(help, d), std::invalid_argument);
+}
+
+TEST(HelpGenerator, DerivedFileHasExactlyTheReportedChanges) {
+    GenerateOptions o;
+    o.seed = 5;
+    o.topics = 2000;
+    o.folders = 60;
+    const auto oldHelp = GenerateHelp(o);
+    auto newHelp = GenerateHelp(o);
+    DeriveOptions d;
+    d.seed = 9;
+    d.editPercent = 10;
+    d.removePercent = 5;
+    d.addPercent = 7;
+    d.renameFolders = 3;
+    GeneratorReport report;
+    DeriveHelp(*newHelp, d, &report);
+    EXPECT_EQ(report.edited, 200u);
+    EXPECT_EQ(report.removed, 100u);
+    EXPECT_EQ(report.added, 140u);
+    EXPECT_EQ(report.renamed, 3u);
+
+    // Compare by key, ignoring folder renames (which only change paths).
+    const Shape before = ShapeOf(*oldHelp);
+    const Shape after = ShapeOf(*newHelp);
+    EXPECT_TRUE(after.parentsRight);
+    uint64_t removed = 0, edited = 0, added = 0;
+    for (const auto& [key, entry] : before.topics) {
+        const auto it = after.topics.find(key);
+        if (it == after.topics.end()) {
+            ++removed;
+        } else if (it->second.substr(it->second.find('\n')) != entry.substr(entry.find('\n'))) {
+            ++edited;
+        }
+    }
+    for (const auto& [key, entry] : after.topics) {
+        added += !before.topics.count(key);
+    }
+    EXPECT_EQ(removed, 100u);
+    EXPECT_EQ(edited, 200u);
+    EXPECT_EQ(added, 140u);
+
+    uint64_t pathsGone = 0;
+    for (const std::string& path : before.folderPaths) {
+        pathsGone += !after.folderPaths.count(path);
+    }
+    EXPECT_GE(pathsGone, 3u);  // a renamed folder moves its subfolders' paths too
+    EXPECT_EQ(after.folders, before.folders);
+
+    // Deterministic for its seed.
+    auto again = GenerateHelp(o);
+    DeriveHelp(*again, d);
+    EXPECT_EQ(Serialized(*again), Serialized(*newHelp));
+}
+
+TEST(HelpGenerator, GeneratedAndDerivedFilesDescribeAndReadBack) {
+    GenerateOptions o;
+    o.seed = 21;
+    o.topics = 400;
+    o.maxDepth = 4;
+    auto help = GenerateHelp(o);
+    const std::string bytes = Serialized(*help);
+    EXPECT_EQ(HelpToBytes(*ParseHelpDescription(DescribeHelp(*help))), bytes);
+    DeriveOptions d;
+    d.editPercent = 50;
+    d.addPercent = 20;
+    d.renameFolders = 2;
+    DeriveHelp(*help, d);
+    EXPECT_EQ(HelpToBytes(*ParseHelpDescription(DescribeHelp(*help))), Serialized(*help));
+}
+
+}  // namespace

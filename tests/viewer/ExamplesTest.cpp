@@ -1,0 +1,110 @@
+// The comparison window on the example pair in examples/, loaded from disk.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "GuiTestSupport.h"
+#include "app/HelpLoading.h"
+#include "viewer/DudadivTreeView.h"
+#include "viewer/HelpDiffFrame.h"
+#include "viewer/HelpText.h"
+#include "viewer/TopicFormView.h"
+
+namespace {
+
+std::unique_ptr<IOLib::Help> LoadExample(const char* name) {
+    std::string error;
+    uint32_t length = 0;
+    auto block = ReadWholeFile(std::string(ORVDIFF_EXAMPLES_DIR) + "/" + name, length, error);
+    EXPECT_NE(block, nullptr) << error;
+    auto help = block ? LoadHelp(block.get(), length, error) : nullptr;
+    EXPECT_NE(help, nullptr) << error;
+    return help;
+}
+
+class Examples : public testing::Test {
+protected:
+    void SetUp() override {
+        auto oldHelp = LoadExample("old.zhp");
+        auto newHelp = LoadExample("new.zhp");
+        ASSERT_TRUE(oldHelp && newHelp);
+        m_frame = std::make_unique<CHelpDiffFrame>(std::move(oldHelp), std::move(newHelp));
+        m_frame->Create("examples");
+        m_frame->show();
+    }
+    QTreeWidgetItem& Root() { return *m_frame->GetTreeView()->topLevelItem(0); }
+
+    std::unique_ptr<CHelpDiffFrame> m_frame;
+};
+
+TEST_F(Examples, TreeMergesBothFiles) {
+    const std::vector<std::string> expected = {
+        "Справка 9/13 -",          "  Устаревшее 14/18 -",      "    Печать 16/16 topic",
+        "  Общие сведения 2/6 -",  "    О 5/5 topic",           "    Установка 5/5 topic",
+        "  Настройки 15/19 -",     "    Шрифт 17/17 topic",     "  Работа с файлами 9/13 -",
+        "    Форматы 9/13 -",      "      Графические 15/19 -", "        PNG 17/17 topic",
+        "      Текстовые 9/13 -",  "        CSV 16/16 topic",   "        TXT 12/12 diff",
+        "      Обзор 5/5 topic",   "    Сохранение 5/5 topic",  "    Экспорт 17/17 topic",
+        "    Открытие 12/12 diff", "  Контакты 5/5 topic",      "  Лицензия 12/12 diff",
+    };
+    EXPECT_EQ(guitest::DescribeTree(Root()), expected);
+    EXPECT_TRUE(Root().isExpanded());
+    EXPECT_FALSE(Root().child(3)->isExpanded());
+}
+
+std::string Without(const QString& text, const std::string& formats, char dropped) {
+    // `formats` has one letter per character of `text`, '/' for its line breaks.
+    std::string kept;
+    for (int i = 0; i < text.size(); ++i) {
+        if (formats[static_cast<std::size_t>(i)] != dropped) {
+            kept += QString(text[i]).toStdString();
+        }
+    }
+    return kept;
+}
+
+void CollectChanged(QTreeWidgetItem& item, std::vector<QTreeWidgetItem*>& changed) {
+    auto* diffItem = dynamic_cast<CDiffTreeItem*>(&item);
+    if (diffItem && diffItem->GetDatum().GetTopicDiff()) {
+        changed.push_back(&item);
+    }
+    for (int i = 0; i < item.childCount(); ++i) {
+        CollectChanged(*item.child(i), changed);
+    }
+}
+
+// The merged text without its insertions is the old text and without its
+// deletions the new text, for both fields of every changed topic.
+TEST_F(Examples, MergedTextsHoldTheOldAndTheNewText) {
+    std::vector<QTreeWidgetItem*> changed;
+    CollectChanged(Root(), changed);
+    ASSERT_EQ(changed.size(), 3u);
+    for (QTreeWidgetItem* item : changed) {
+        m_frame->GetTreeView()->setCurrentItem(item);
+        auto* view = dynamic_cast<CTopicFormView*>(m_frame->GetRightView());
+        ASSERT_NE(view, nullptr);
+        const IOLib::Topic& oldTopic =
+            *static_cast<CDiffTreeItem*>(item)->GetDatum().GetTopicDiff()->m_element;
+        for (const int id : {IDC_TOPIC_TITLE, IDC_TOPIC_TEXT}) {
+            const IOLib::String& oldField = id == IDC_TOPIC_TITLE ? oldTopic.title : oldTopic.text;
+            QTextEdit& field = *view->GetField(id);
+            view->GetModeButton(IDC_MODE_MERGE)->click();
+            const QString merged = field.toPlainText();
+            const std::string formats = guitest::FormatsOf(field);
+            ASSERT_EQ(formats.size(), static_cast<std::size_t>(merged.size()));
+            view->GetModeButton(IDC_MODE_OLD_TEXT)->click();
+            const QString oldText = field.toPlainText();
+            EXPECT_EQ(oldText, DecodeFieldText({oldField.GetData(), oldField.length}));
+            EXPECT_EQ(Without(merged, formats, 'i'), oldText.toStdString());
+            view->GetModeButton(IDC_MODE_NEW_TEXT)->click();
+            EXPECT_EQ(Without(merged, formats, 'd'), field.toPlainText().toStdString());
+        }
+    }
+}
+
+}  // namespace

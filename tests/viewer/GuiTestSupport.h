@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "compare/HelpDiff.h"
+#include "iolib/Help.h"
+
+class QTextEdit;
+class QTreeWidgetItem;
+
+namespace guitest {
+
+// A help file from its readable description.
+std::unique_ptr<IOLib::Help> HelpFrom(const std::string& description);
+
+// A help file whose destructor counts into `destroyed`, read from a description.
+std::unique_ptr<IOLib::Help> CountedHelpFrom(const std::string& description, int& destroyed);
+
+// One tree item as "label image/selected kind", kind being "-" (no datum),
+// "diff" or "topic"; its children follow indented by two blanks per level,
+// collapsed items' children included.
+std::vector<std::string> DescribeTree(const QTreeWidgetItem& item, int depth = 0);
+
+// Every character of a field with the format it shows: 'c' plain, 'd' deleted
+// (struck through in red), 'i' inserted (underlined in blue), '?' anything else;
+// a line break shows as '/'.
+std::string FormatsOf(const QTextEdit& edit);
+
+// The field's text with line breaks as '\n'.
+QString TextOf(const QTextEdit& edit);
+
+// Processes the deletions that closing a window posted.
+void FlushDeferredDeletes();
+
+}  // namespace guitest

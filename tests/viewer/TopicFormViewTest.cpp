@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "GuiTestSupport.h"
+#include "iolib/Topic.h"
+#include "viewer/TopicFormView.h"
+
+namespace {
+
+using guitest::FormatsOf;
+using guitest::TextOf;
+
+CRegions Regions(const std::vector<CRegion>& regions) {
+    CRegions result;
+    result.m_aRegions = regions;
+    return result;
+}
+
+CRegion Copy(const char* text) {
+    return CRegion(REGION_COPY, text, 0);
+}
+CRegion Del(const char* text) {
+    return CRegion(REGION_DELETION, text, 0);
+}
+CRegion Ins(const char* text) {
+    return CRegion(REGION_INSERTION, text, 0);
+}
+
+CTopicDiff Diff(const CRegions& title, const CRegions& text) {
+    CTopicDiff diff;
+    diff.m_regions[TOPIC_FIELD_TITLE] = title;
+    diff.m_regions[TOPIC_FIELD_TEXT] = text;
+    return diff;
+}
+
+struct ModeCase {
+    const char* name;
+    std::vector<CRegion> regions;
+    // The text shown and its formats, in merge, old-text and new-text mode.
+    QString merged;
+    std::string mergedFormats;
+    QString oldText;
+    QString newText;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TopicModes : public testing::TestWithParam<ModeCase> {
+protected:
+    void SetUp() override {
+        m_diff = Diff(Regions({Copy("T")}), Regions(GetParam().regions));
+        m_view.resize(600, 400);
+        m_view.ShowTopic(&m_diff, nullptr);
+    }
+    void Click(int id) { m_view.GetModeButton(id)->click(); }
+    QTextEdit& Text() { return *m_view.GetField(IDC_TOPIC_TEXT); }
+
+    CTopicDiff m_diff;
+    CTopicFormView m_view;
+};
+
+TEST_P(TopicModes, MergeFormatsExactlyTheRegionsAndOtherModesArePlain) {
+    const ModeCase& c = GetParam();
+    EXPECT_EQ(TextOf(Text()), c.merged);
+    EXPECT_EQ(FormatsOf(Text()), c.mergedFormats);
+
+    Click(IDC_MODE_OLD_TEXT);
+    EXPECT_EQ(TextOf(Text()), c.oldText);
+    EXPECT_EQ(FormatsOf(Text()).find_first_not_of("c/"), std::string::npos) << FormatsOf(Text());
+
+    Click(IDC_MODE_MERGE);
+    EXPECT_EQ(FormatsOf(Text()), c.mergedFormats);
+
+    Click(IDC_MODE_NEW_TEXT);
+    EXPECT_EQ(TextOf(Text()), c.newText);
+    EXPECT_EQ(FormatsOf(Text()).find_first_not_of("c/"), std::string::npos) << FormatsOf(Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, TopicModes,
+    testing::Values(ModeCase{"Replacement",
+                             {Copy("ab"), Del("cd"), Ins("XY"), Copy("e")},
+                             "abcdXYe",
+                             "ccddiic",
+                             "abcde",
+                             "abXYe"},
+                    ModeCase{"BreaksInsideRegions",
+                             {Copy("a\r\nb"), Del("c\r\n"), Ins("d"), Copy("\r\ne")},
+                             "a\nbc\nd\ne",
+                             "c/cd/i/c",
+                             "a\nbc\n\ne",
+                             "a\nbd\ne"},
+                    ModeCase{"BreakSplitBetweenRegions",
+                             {Del("ab\r"), Copy("\nc"), Ins("\r"), Copy("\nz")},
+                             "ab\nc\nz",
+                             "dd/c/c",
+                             "ab\nc\nz",
+                             "\nc\nz"},
+                    ModeCase{"ManyBreaksBefore",
+                             {Copy("\r\n\r\n\r\n\r\nx"), Ins("y"), Copy("\r\n"), Del("z")},
+                             "\n\n\n\nxy\nz",
+                             "////ci/d",
+                             "\n\n\n\nx\nz",
+                             "\n\n\n\nxy\n"},
+                    ModeCase{"Cyrillic",
+                             {Copy("\xCF\xF0\xE8"), Del("\xE2"), Ins("\xE5\xF2")},
+                             QString::fromUtf8("Привет"),
+                             "cccdii",
+                             QString::fromUtf8("Прив"),
+                             QString::fromUtf8("Приет")},
+                    ModeCase{"OnlyInserted", {Ins("new")}, "new", "iii", "", "new"},
+                    ModeCase{"Empty", {}, "", "", "", ""}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+TEST(TopicFormView, ChangedTopicStartsMergedWithModesEnabled) {
+    const CTopicDiff diff = Diff(Regions({Copy("Same title")}), Regions({Del("a"), Ins("b")}));
+    CTopicFormView view;
+    view.ShowTopic(&diff, nullptr);
+    EXPECT_EQ(view.GetMode(), IDC_MODE_MERGE);
+    EXPECT_TRUE(view.GetModeGroup()->isEnabled());
+    for (const int id : {IDC_MODE_MERGE, IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT}) {
+        EXPECT_TRUE(view.GetModeButton(id)->isEnabled()) << id;
+    }
+    // An unchanged title is one copy region: plain in every mode.
+    for (const int id : {IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT, IDC_MODE_MERGE}) {
+        view.GetModeButton(id)->click();
+        EXPECT_EQ(TextOf(*view.GetField(IDC_TOPIC_TITLE)), "Same title") << id;
+        EXPECT_EQ(FormatsOf(*view.GetField(IDC_TOPIC_TITLE)), "cccccccccc") << id;
+    }
+}
+
+TEST(TopicFormView, OtherTopicIsPlainWithModesDisabled) {
+    IOLib::Topic topic;
+    topic.title.Assign("Intro \xC2\xE2\xE5\xE4\xE5\xED\xE8\xE5");
+    topic.text.Assign("line 1\r\nline 2");
+    CTopicFormView view;
+    view.ShowTopic(nullptr, &topic);
+    EXPECT_EQ(view.GetMode(), IDC_MODE_OLD_TEXT);
+    EXPECT_FALSE(view.GetModeGroup()->isEnabled());
+    for (const int id : {IDC_MODE_MERGE, IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT}) {
+        EXPECT_FALSE(view.GetModeButton(id)->isEnabled()) << id;
+    }
+    EXPECT_EQ(TextOf(*view.GetField(IDC_TOPIC_TITLE)), QString::fromUtf8("Intro Введение"));
+    EXPECT_EQ(TextOf(*view.GetField(IDC_TOPIC_TEXT)), "line 1\nline 2");
+    EXPECT_EQ(FormatsOf(*view.GetField(IDC_TOPIC_TEXT)), "cccccc/cccccc");
+}
+
+TEST(TopicFormView, FieldsAreReadOnlyInAFixedPitchFontOfTwelvePixels) {
+    CTopicFormView view;
+    for (const int id : {IDC_TOPIC_TITLE, IDC_TOPIC_TEXT}) {
+        const QTextEdit* field = view.GetField(id);
+        EXPECT_TRUE(field->isReadOnly()) << id;
+        const QFontInfo font(field->font());
+        EXPECT_EQ(font.family(), "Liberation Mono") << id;
+        EXPECT_TRUE(font.fixedPitch()) << id;
+        EXPECT_EQ(font.pixelSize(), CTopicFormView::kFieldFontPixels) << id;
+    }
+}
+
+TEST(TopicFormView, TextFieldFollowsTheHeightWithItsMargin) {
+    CTopicFormView view;
+    view.show();  // a hidden widget gets its size changes only when shown
+    QTextEdit* text = view.GetField(IDC_TOPIC_TEXT);
+    QTextEdit* title = view.GetField(IDC_TOPIC_TITLE);
+    const QRect titleBefore = title->geometry();
+    const QRect textBefore = text->geometry();
+
+    view.resize(700, 500);
+    EXPECT_EQ(text->geometry().top(), textBefore.top());
+    EXPECT_EQ(text->geometry().width(), textBefore.width());
+    EXPECT_EQ(text->geometry().top() + text->geometry().height(),
+              500 - CTopicFormView::kTextFieldMargin);
+    EXPECT_EQ(title->geometry(), titleBefore);
+
+    // Too low for the margin: the field keeps the height it had.
+    const int height = text->height();
+    view.resize(700, textBefore.top() + CTopicFormView::kTextFieldMargin - 1);
+    EXPECT_EQ(text->height(), height);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// zhpgen: makes large random help files, and "new" versions of them, for benchmarks.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/HelpLoading.h"
+#include "tools/zhpgen/HelpGenerator.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+constexpr double kBytesPerMegabyte = 1e6;
+
+constexpr char kHelp[] =
+    "usage: zhpgen generate [OPTIONS] OUT.zhp\n"
+    "       zhpgen derive [OPTIONS] OLD.zhp OUT.zhp\n"
+    "\n"
+    "generate: writes a random help file. Folders are named by a word and a number,\n"
+    "topic titles are a key word (unique in the file) followed by 1 to 6 words, texts\n"
+    "are Windows-1251 Russian prose with CR LF line breaks, 0 to 65535 bytes: mostly\n"
+    "short, with 30% of the text bytes in texts spread evenly up to 64 KiB.\n"
+    "  --seed N        seed of the random choices (default 1)\n"
+    "  --size-mb X     approximate file size in millions of bytes (default 10, or\n"
+    "                  what --topics makes with texts of 200 bytes on average)\n"
+    "  --topics N      number of topics (default: from the size, ~250 bytes each)\n"
+    "  --folders N     number of folders below the root (default: topics / 100)\n"
+    "  --max-depth N   deepest folder level, the root being 0 (default 6, at most 1000);\n"
+    "                  the first folders form a chain down to that level\n"
+    "\n"
+    "derive: reads OLD.zhp and writes a changed version of it.\n"
+    "  --seed N        seed of the random choices (default 1)\n"
+    "  --edit P        percentage of topics given 1 to 3 small character edits (insert,\n"
+    "                  delete or replace 1 to 4 bytes), a quarter of them in the title\n"
+    "                  after its key word, the rest in the text (default 0)\n"
+    "  --remove P      percentage of topics removed (default 0)\n"
+    "  --add P         topics added, as a percentage of OLD's topics, in random folders\n"
+    "                  with new keys (default 0)\n"
+    "  --rename N      number of folders renamed (default 0)\n"
+    "Removed and edited topics are distinct. The same options and seed always give the\n"
+    "same file. A summary goes to standard error.\n";
+
+[[noreturn]] void Usage(const std::string& why) {
+    std::cerr << "zhpgen: " << why << "\n(zhpgen --help tells how to use it)\n";
+    std::exit(kUsageError);
+}
+
+double Number(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno != 0 || !(value >= 0)) {
+        Usage(option + " needs a number of at least 0, not '" + text + "'");
+    }
+    return value;
+}
+
+uint64_t Whole(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0) {
+        Usage(option + " needs a whole number, not '" + text + "'");
+    }
+    return value;
+}
+
+// Splits "--name value" pairs from the positional arguments.
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> files;
+};
+
+Arguments Split(int argc, char** argv, const std::vector<std::string>& known) {
+    Arguments a;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            a.files.push_back(arg);
+            continue;
+        }
+        bool isKnown = false;
+        for (const std::string& k : known) {
+            isKnown |= k == arg;
+        }
+        if (!isKnown) {
+            Usage("unknown option " + arg);
+        }
+        if (i + 1 >= argc) {
+            Usage(arg + " needs a value");
+        }
+        a.options[arg] = argv[++i];
+    }
+    return a;
+}
+
+bool Write(const IOLib::Help& help, const std::string& path, uint64_t& size) {
+    const auto data = help.Serialize();
+    size = data->size;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        return false;
+    }
+    const bool written = std::fwrite(data->bytes, 1, data->size, out) == data->size;
+    return std::fclose(out) == 0 && written;
+}
+
+void Summary(const GeneratorReport& r, uint64_t size) {
+    std::fprintf(stderr, "zhpgen: %llu folders, %llu topics, %llu bytes",
+                 (unsigned long long)r.folders, (unsigned long long)r.topics,
+                 (unsigned long long)size);
+    if (r.edited || r.removed || r.added || r.renamed) {
+        std::fprintf(stderr, "; %llu edited, %llu removed, %llu added, %llu folders renamed",
+                     (unsigned long long)r.edited, (unsigned long long)r.removed,
+                     (unsigned long long)r.added, (unsigned long long)r.renamed);
+    }
+    std::fprintf(stderr, "\n");
+    if (!r.warning.empty()) {
+        std::fprintf(stderr, "zhpgen: warning: %s\n", r.warning.c_str());
+    }
+}
+
+int Generate(int argc, char** argv) {
+    const Arguments a =
+        Split(argc, argv, {"--seed", "--size-mb", "--topics", "--folders", "--max-depth"});
+    if (a.files.size() != 1) {
+        Usage("generate needs one output file");
+    }
+    GenerateOptions o;
+    for (const auto& [name, value] : a.options) {
+        if (name == "--seed")
+            o.seed = Whole(name, value);
+        if (name == "--size-mb")
+            o.sizeBytes = uint64_t(Number(name, value) * kBytesPerMegabyte);
+        if (name == "--topics")
+            o.topics = Whole(name, value);
+        if (name == "--folders")
+            o.folders = Whole(name, value);
+        if (name == "--max-depth")
+            o.maxDepth = unsigned(std::min<uint64_t>(Whole(name, value), UINT32_MAX));
+    }
+    GeneratorReport report;
+    const auto help = GenerateHelp(o, &report);
+    uint64_t size = 0;
+    if (!Write(*help, a.files[0], size)) {
+        std::cerr << "zhpgen: cannot write " << a.files[0] << "\n";
+        return kFailure;
+    }
+    Summary(report, size);
+    return 0;
+}
+
+int Derive(int argc, char** argv) {
+    const Arguments a = Split(argc, argv, {"--seed", "--edit", "--remove", "--add", "--rename"});
+    if (a.files.size() != 2) {
+        Usage("derive needs an old file and an output file");
+    }
+    DeriveOptions o;
+    for (const auto& [name, value] : a.options) {
+        if (name == "--seed")
+            o.seed = Whole(name, value);
+        if (name == "--edit")
+            o.editPercent = Number(name, value);
+        if (name == "--remove")
+            o.removePercent = Number(name, value);
+        if (name == "--add")
+            o.addPercent = Number(name, value);
+        if (name == "--rename")
+            o.renameFolders = Whole(name, value);
+    }
+    uint32_t length = 0;
+    std::string error;
+    const auto bytes = ReadWholeFile(a.files[0], length, error);
+    std::unique_ptr<IOLib::Help> help = bytes ? LoadHelp(bytes.get(), length, error) : nullptr;
+    if (!help) {
+        std::cerr << "zhpgen: " << error << (error.ends_with('\n') ? "" : "\n");
+        return kFailure;
+    }
+    GeneratorReport report;
+    DeriveHelp(*help, o, &report);
+    uint64_t size = 0;
+    if (!Write(*help, a.files[1], size)) {
+        std::cerr << "zhpgen: cannot write " << a.files[1] << "\n";
+        return kFailure;
+    }
+    Summary(report, size);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kHelp;
+        return 0;
+    }
+    try {
+        if (command == "generate")
+            return Generate(argc, argv);
+        if (command == "derive")
+            return Derive(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "zhpgen: " << e.what() << "\n";
+        return kFailure;
+    }
+    Usage(command.empty() ? "no command given" : "unknown command " + command);
+}

@@ -1,0 +1,74 @@
+#include "viewer/DudadivTreeView.h"
+
+#include <QBitmap>
+#include <QHeaderView>
+
+#include "viewer/DiffTreeItem.h"
+#include "viewer/HelpDiffFrame.h"
+#include "viewer/StateImages.h"
+
+namespace {
+const char* const kImageStrip = ":/res/TreeStates.xpm";
+}
+
+CDudadivTreeView::CDudadivTreeView(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    // The column grows with the widest shown label, so long labels scroll sideways.
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setRootIsDecorated(false);
+    setIconSize(QSize(kStateImageSize, kStateImageSize));
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelchanged(current); });
+}
+
+void CDudadivTreeView::OnInitialUpdate() {
+    const QPixmap strip(kImageStrip);
+    if (strip.width() != kStateImageCount * kStateImageSize || strip.height() != kStateImageSize) {
+        return;  // no images, no lines and buttons; the tree still works
+    }
+    for (int i = 0; i < kStateImageCount; ++i) {
+        QPixmap image = strip.copy(i * kStateImageSize, 0, kStateImageSize, kStateImageSize);
+        image.setMask(image.createMaskFromColor(Qt::white, Qt::MaskInColor));
+        m_imageList[i] = image;
+    }
+    m_bHasImages = true;
+    setRootIsDecorated(true);
+}
+
+QPixmap CDudadivTreeView::GetImage(int index) const {
+    if (!m_bHasImages || index < 0 || index >= kStateImageCount) {
+        return QPixmap();
+    }
+    return m_imageList[index];
+}
+
+QIcon CDudadivTreeView::GetStateIcon(int image, int selectedImage) const {
+    if (!m_bHasImages) {
+        return QIcon();
+    }
+    const int key = image * kStateImageCount + selectedImage;
+    auto found = m_icons.find(key);
+    if (found == m_icons.end()) {
+        QIcon icon;
+        icon.addPixmap(GetImage(image), QIcon::Normal);
+        icon.addPixmap(GetImage(selectedImage), QIcon::Selected);
+        found = m_icons.emplace(key, icon).first;
+    }
+    return found->second;
+}
+
+void CDudadivTreeView::OnSelchanged(QTreeWidgetItem* current) {
+    const CTopicDiff* diff = nullptr;
+    const IOLib::Topic* topic = nullptr;
+    if (auto* item = dynamic_cast<CDiffTreeItem*>(current)) {
+        diff = item->GetDatum().GetTopicDiff();
+        topic = item->GetDatum().GetTopic();
+    }
+    if (m_pFrame) {
+        m_pFrame->ShowSelection(diff, topic);
+    }
+}

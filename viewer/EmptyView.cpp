@@ -1,0 +1,3 @@
+#include "viewer/EmptyView.h"
+
+CEmptyView::CEmptyView(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,44 @@
+#include "viewer/HelpText.h"
+
+#include "iolib/Cp1251.h"
+
+namespace {
+
+QChar DecodeByte(char byte) {
+    // Every Windows-1251 character lies in the Basic Multilingual Plane.
+    return QChar(static_cast<char16_t>(IOLib::Cp1251ToUnicode(static_cast<unsigned char>(byte))));
+}
+
+}  // namespace
+
+QString DecodeFieldText(std::string_view bytes, std::vector<int>* positions) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    if (positions) {
+        positions->clear();
+        positions->reserve(bytes.size() + 1);
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (positions) {
+            positions->push_back(static_cast<int>(text.size()));
+        }
+        const char byte = bytes[i];
+        if (byte == '\n' && i > 0 && bytes[i - 1] == '\r') {
+            continue;  // the second half of a "\r\n" already made its break
+        }
+        text.append(byte == '\r' || byte == '\n' ? QChar('\n') : DecodeByte(byte));
+    }
+    if (positions) {
+        positions->push_back(static_cast<int>(text.size()));
+    }
+    return text;
+}
+
+QString DecodeLabel(std::string_view bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char byte : bytes) {
+        text.append(DecodeByte(byte));
+    }
+    return text;
+}

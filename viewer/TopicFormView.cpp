@@ -1,0 +1,206 @@
+#include "viewer/TopicFormView.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QResizeEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "ui_TopicForm.h"
+#include "viewer/HelpText.h"
+
+namespace {
+
+const char* const kFieldFontFamily = "Courier New";
+const QColor kDeletionColor(255, 0, 0);
+const QColor kInsertionColor(0, 0, 255);
+
+QTextCharFormat DeletionFormat() {
+    QTextCharFormat format;
+    format.setFontStrikeOut(true);
+    format.setForeground(kDeletionColor);
+    return format;
+}
+
+QTextCharFormat InsertionFormat() {
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    format.setForeground(kInsertionColor);
+    return format;
+}
+
+// A record always holds one region list per field; an empty list stands in otherwise.
+const CRegions& FieldRegions(const CTopicDiff& diff, int field) {
+    static const CRegions kNone;
+    return field < static_cast<int>(diff.m_regions.size()) ? diff.m_regions[field] : kNone;
+}
+
+bool IsShown(const CRegion& region, bool bMerge, bool bOldText) {
+    if (bMerge) {
+        return true;
+    }
+    return region.m_nKind != (bOldText ? REGION_INSERTION : REGION_DELETION);
+}
+
+// Replaces the whole text of `edit`; every character gets the default format.
+void SetFieldText(QTextEdit& edit, const QString& text) {
+    QTextDocument* document = edit.document();
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.insertText(text, QTextCharFormat());
+    edit.moveCursor(QTextCursor::Start);
+}
+
+}  // namespace
+
+CTopicFormView::CTopicFormView(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TopicForm>()) {
+    m_ui->setupUi(this);
+    DoDataExchange();
+    SetFieldFont(IDC_TOPIC_TITLE);
+    SetFieldFont(IDC_TOPIC_TEXT);
+    m_editTitle->document()->setUndoRedoEnabled(false);
+    m_editText->document()->setUndoRedoEnabled(false);
+    for (const int id : {IDC_MODE_MERGE, IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT}) {
+        connect(GetModeButton(id), &QRadioButton::clicked, this, [this] { OnModeChanged(); });
+    }
+}
+
+CTopicFormView::~CTopicFormView() = default;
+
+void CTopicFormView::DoDataExchange() {
+    m_wndMode = m_ui->modeGroup;
+    m_editText = m_ui->textEdit;
+    m_editTitle = m_ui->titleEdit;
+}
+
+QTextEdit* CTopicFormView::GetField(int id) const {
+    switch (id) {
+        case IDC_TOPIC_TITLE:
+            return m_editTitle;
+        case IDC_TOPIC_TEXT:
+            return m_editText;
+        default:
+            return nullptr;
+    }
+}
+
+QRadioButton* CTopicFormView::GetModeButton(int id) const {
+    switch (id) {
+        case IDC_MODE_MERGE:
+            return m_ui->mergeRadio;
+        case IDC_MODE_OLD_TEXT:
+            return m_ui->oldTextRadio;
+        case IDC_MODE_NEW_TEXT:
+            return m_ui->newTextRadio;
+        default:
+            return nullptr;
+    }
+}
+
+void CTopicFormView::SetFieldFont(int id) {
+    QTextEdit* field = GetField(id);
+    if (!field) {
+        return;
+    }
+    QFont font(kFieldFontFamily);
+    font.setPixelSize(kFieldFontPixels);
+    field->setFont(font);
+    field->document()->setDefaultFont(font);
+}
+
+void CTopicFormView::CheckMode(int id) {
+    if (QRadioButton* button = GetModeButton(id)) {
+        button->setChecked(true);
+    }
+}
+
+int CTopicFormView::GetMode() const {
+    for (const int id : {IDC_MODE_MERGE, IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT}) {
+        if (GetModeButton(id)->isChecked()) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+void CTopicFormView::EnableModes(bool enable) {
+    m_wndMode->setEnabled(enable);
+    for (const int id : {IDC_MODE_MERGE, IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT}) {
+        GetModeButton(id)->setEnabled(enable);
+    }
+}
+
+void CTopicFormView::ShowTopic(const CTopicDiff* pDiff, const IOLib::Topic* pTopic) {
+    if (pDiff) {
+        m_pDiff = pDiff;
+        CheckMode(IDC_MODE_MERGE);
+        EnableModes(true);
+        ShowRegions(*m_editTitle, FieldRegions(*pDiff, TOPIC_FIELD_TITLE), true, false);
+        ShowRegions(*m_editText, FieldRegions(*pDiff, TOPIC_FIELD_TEXT), true, false);
+        return;
+    }
+    CheckMode(IDC_MODE_OLD_TEXT);
+    EnableModes(false);
+    const auto bytes = [](const IOLib::String& s) {
+        return s.GetData() ? std::string_view(s.GetData(), s.length) : std::string_view();
+    };
+    SetFieldText(*m_editTitle, pTopic ? DecodeFieldText(bytes(pTopic->title)) : QString());
+    SetFieldText(*m_editText, pTopic ? DecodeFieldText(bytes(pTopic->text)) : QString());
+}
+
+void CTopicFormView::ShowRegions(QTextEdit& edit, const CRegions& regions, bool bMerge,
+                                 bool bOldText) {
+    std::string joined;
+    for (const CRegion& region : regions.m_aRegions) {
+        if (IsShown(region, bMerge, bOldText)) {
+            joined += region.m_strText;
+        }
+    }
+    std::vector<int> positions;
+    SetFieldText(edit, DecodeFieldText(joined, bMerge ? &positions : nullptr));
+    if (!bMerge || joined.empty()) {
+        return;
+    }
+    const QTextCharFormat deletion = DeletionFormat();
+    const QTextCharFormat insertion = InsertionFormat();
+    QTextCursor cursor(edit.document());
+    cursor.beginEditBlock();
+    std::size_t start = 0;
+    for (const CRegion& region : regions.m_aRegions) {
+        const std::size_t end = start + region.m_strText.size();
+        if (region.m_nKind != REGION_COPY && positions[start] != positions[end]) {
+            cursor.setPosition(positions[start]);
+            cursor.setPosition(positions[end], QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(region.m_nKind == REGION_DELETION ? deletion : insertion);
+        }
+        start = end;
+    }
+    cursor.endEditBlock();
+    edit.moveCursor(QTextCursor::Start);
+}
+
+void CTopicFormView::OnModeChanged() {
+    if (!m_pDiff) {
+        return;  // the buttons are disabled while no changed topic is shown
+    }
+    const int mode = GetMode();
+    const bool bMerge = mode == IDC_MODE_MERGE;
+    const bool bOldText = mode == IDC_MODE_OLD_TEXT;
+    ShowRegions(*m_editTitle, FieldRegions(*m_pDiff, TOPIC_FIELD_TITLE), bMerge, bOldText);
+    ShowRegions(*m_editText, FieldRegions(*m_pDiff, TOPIC_FIELD_TEXT), bMerge, bOldText);
+}
+
+void CTopicFormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_editText) {
+        return;
+    }
+    const QRect field = m_editText->geometry();
+    const int height = event->size().height() - kTextFieldMargin - field.top();
+    if (height >= 0) {
+        m_editText->setGeometry(field.left(), field.top(), field.width(), height);
+    }
+}

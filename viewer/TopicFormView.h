@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "compare/HelpDiff.h"
+
+class QGroupBox;
+class QRadioButton;
+class QTextEdit;
+namespace Ui {
+class TopicForm;
+}
+
+// Control ids of the topic form (res/TopicForm.ui).
+enum TopicFormControl {
+    IDC_TOPIC_TITLE = 1007,
+    IDC_TOPIC_TEXT = 1008,
+    IDC_MODE_MERGE = 1009,
+    IDC_MODE_OLD_TEXT = 1010,
+    IDC_MODE_NEW_TEXT = 1011,
+    IDC_MODE_GROUP = 1012,
+};
+
+// The right pane showing one topic: its title and text in read-only fields. A
+// changed topic is shown merged, as the old text or as the new text, from the
+// regions stored when the files were compared; any other topic plainly.
+class CTopicFormView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The fields' font: "Courier New" at 12 screen pixels.
+    static constexpr int kFieldFontPixels = 12;
+    // Space kept between the text field's bottom and the view's.
+    static constexpr int kTextFieldMargin = 10;
+
+    explicit CTopicFormView(QWidget* parent = nullptr);
+    ~CTopicFormView() override;
+
+    // Exactly one of them is not null: a changed topic's record, or another topic.
+    void ShowTopic(const CTopicDiff* pDiff, const IOLib::Topic* pTopic);
+    // Fills one field from one merged text in the given mode.
+    void ShowRegions(QTextEdit& edit, const CRegions& regions, bool bMerge, bool bOldText);
+    void OnModeChanged();
+
+    void SetFieldFont(int id);
+    void CheckMode(int id);
+    int GetMode() const;
+    void EnableModes(bool enable);
+
+    QTextEdit* GetField(int id) const;
+    QRadioButton* GetModeButton(int id) const;
+    QGroupBox* GetModeGroup() const { return m_wndMode; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void DoDataExchange();
+
+    std::unique_ptr<Ui::TopicForm> m_ui;
+    QGroupBox* m_wndMode = nullptr;
+    QTextEdit* m_editText = nullptr;
+    QTextEdit* m_editTitle = nullptr;
+    const CTopicDiff* m_pDiff = nullptr;  // not owned
+};
