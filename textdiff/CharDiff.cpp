@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "textdiff/RegionBuilder.h"
@@ -63,6 +66,20 @@ uint64_t ZeroBytes(uint64_t word) {
 // records[2k + 1] = a line feed, four characters a step.
 void EncodeRecords(const unsigned char* text, long length, unsigned char* records) {
     long k = 0;
+#if defined(__SSE2__)
+    // Sixteen characters a step: line feeds cleared, then each character
+    // interleaved with a line feed.
+    static_assert(kEncodedLineFeed == 0);
+    const __m128i recordEnds = _mm_set1_epi8(static_cast<char>(kRecordEnd));
+    for (; k + 16 <= length; k += 16) {
+        __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+        chars = _mm_andnot_si128(_mm_cmpeq_epi8(chars, recordEnds), chars);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(records + 2 * k),
+                         _mm_unpacklo_epi8(chars, recordEnds));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(records + 2 * k + 16),
+                         _mm_unpackhi_epi8(chars, recordEnds));
+    }
+#endif
     for (; k + kCharsPerWord <= length; k += kCharsPerWord) {
         uint32_t four;
         std::memcpy(&four, text + k, sizeof four);

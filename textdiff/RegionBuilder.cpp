@@ -1,6 +1,15 @@
 #include "textdiff/RegionBuilder.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// Room reserved up front, enough for the common small edit without regrowing.
+constexpr std::size_t kFirstInsertionRoom = 16;
+constexpr std::size_t kFirstRegionRoom = 4;
+
+}  // namespace
 
 CRegionBuilder::CRegionBuilder(std::string oldText) {
     Reset(std::move(oldText));
@@ -23,6 +32,9 @@ void CRegionBuilder::AddInsertion(std::string text, int position) {
     } else if (position > m_nOldLength) {
         position = m_nOldLength;
     }
+    if (m_aInsertions.empty()) {
+        m_aInsertions.reserve(kFirstInsertionRoom);
+    }
     m_aInsertions.emplace_back(std::move(text), position);
 }
 
@@ -34,6 +46,8 @@ void CRegionBuilder::AddDeletion(int position) {
 
 void CRegionBuilder::Build(CRegions& regions) {
     regions.m_aRegions.clear();
+    // Each insertion may split a run of the old text; deletions add their own.
+    regions.m_aRegions.reserve(2 * m_aInsertions.size() + kFirstRegionRoom);
     const int length = m_nOldLength;
     const std::size_t count = m_aInsertions.size();
     int a = 0;          // first old character not yet placed
@@ -62,10 +76,9 @@ void CRegionBuilder::AddOldRegions(int start, int count, CRegions& regions) {
     const int end = start + count;
     for (int run = start; run < end;) {
         const int flag = m_aDeleted[static_cast<std::size_t>(run)];
-        int next = run + 1;
-        while (next < end && m_aDeleted[static_cast<std::size_t>(next)] == flag) {
-            ++next;
-        }
+        const auto last = m_aDeleted.begin() + end;
+        const int next = static_cast<int>(std::find(m_aDeleted.begin() + run + 1, last, !flag) -
+                                          m_aDeleted.begin());
         regions.m_aRegions.emplace_back(
             flag ? REGION_DELETION : REGION_COPY,
             m_strOld.substr(static_cast<std::size_t>(run), static_cast<std::size_t>(next - run)),

@@ -74,13 +74,11 @@ int xdl_diff(mmfile_t* mf1, mmfile_t* mf2, xpparam_t const* xpp, xdemitconf_t co
     if (n == 0 && m == 0) {
         return 0;
     }
-    CXdlArray<char> deleted;
-    CXdlArray<char> inserted;
-    if (!deleted.AllocateZeroed(static_cast<std::size_t>(n)) ||
-        !inserted.AllocateZeroed(static_cast<std::size_t>(m))) {
+    CXdlArray<char> flags;  // the old records' deletion flags, then the new ones' insertion flags
+    if (!flags.AllocateZeroed(static_cast<std::size_t>(n) + static_cast<std::size_t>(m))) {
         return -1;
     }
-    const CEditMarks marks = {deleted.Data(), inserted.Data()};
+    const CEditMarks marks = {flags.Data(), flags.Data() + n};
     const bool marked = pair.m_old.m_bSingleBytes ? MarkScript(CByteRecords(pair), n, m, marks)
                                                   : MarkScript(CClassRecords(pair), n, m, marks);
     if (!marked) {

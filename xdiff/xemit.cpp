@@ -1,5 +1,6 @@
 #include "xdiff/xemit.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -104,6 +105,17 @@ int EmitHunks(const CPreparedPair& pair, const CEditMarks& marks, xdemitcb_t* ec
     long i = 0;
     long j = 0;
     while (i < n || j < m) {
+        // Skip unchanged records in step, a word of marks at a time.
+        while (i + 8 <= n && j + 8 <= m) {
+            uint64_t deleted, inserted;
+            std::memcpy(&deleted, marks.m_pDeleted + i, 8);
+            std::memcpy(&inserted, marks.m_pInserted + j, 8);
+            if (deleted | inserted) {
+                break;
+            }
+            i += 8;
+            j += 8;
+        }
         if (i < n && j < m && !marks.m_pDeleted[i] && !marks.m_pInserted[j]) {
             ++i;
             ++j;

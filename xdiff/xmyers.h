@@ -24,7 +24,12 @@ public:
         // diagonals -d - 1 .. d + 1 around them are read.
         const long reach = (n + m + 1) / 2 + 2;
         const auto size = static_cast<std::size_t>(2 * reach + 1);
-        return m_aForward.Allocate(size) && m_aBackward.Allocate(size);
+        if (!m_aPaths.Allocate(2 * size)) {
+            return false;
+        }
+        m_pForward = m_aPaths.Data();
+        m_pBackward = m_aPaths.Data() + size;
+        return true;
     }
 
     // Marks a minimal script for old [lo1, hi1) against new [lo2, hi2). With
@@ -65,6 +70,10 @@ private:
     };
 
     static long Min(long a, long b) { return a < b ? a : b; }
+    static long Max(long a, long b) { return a > b ? a : b; }
+
+    // Far below any x, even after a move adds one.
+    static constexpr long kNoPath = -(1L << 60);
 
     // The range holds n old records from lo1 and m new ones from lo2, both
     // non-empty, without a common first or last record. Forward paths start
@@ -75,17 +84,22 @@ private:
         const long delta = n - m;
         const bool odd = (delta & 1) != 0;
         const long maxD = (n + m + 1) / 2;
-        long* vf = m_aForward.Data() + maxD + 2;
-        long* vb = m_aBackward.Data() + maxD + 2;
-        vf[1] = 0;
-        vb[1] = 0;
+        long* vf = m_pForward + maxD + 2;
+        long* vb = m_pBackward + maxD + 2;
+        // The diagonals just outside the ones of round d hold kNoPath, so that
+        // the better of the two moves onto a diagonal is a plain maximum.
+        vf[-1] = vb[-1] = kNoPath;
+        vf[1] = vb[1] = 0;
         for (long d = 0; d <= maxD; ++d) {
+            if (d > 0) {
+                vf[-d - 1] = vf[d + 1] = vb[-d - 1] = vb[d + 1] = kNoPath;
+            }
             // No path of fewer than 2d - 1 edits is left.
             if (budget >= 0 && 2 * d - 1 > budget) {
                 return false;
             }
             for (long k = -d; k <= d; k += 2) {
-                long x = (k == -d || (k != d && vf[k - 1] < vf[k + 1])) ? vf[k + 1] : vf[k - 1] + 1;
+                long x = Max(vf[k - 1] + 1, vf[k + 1]);  // right from k - 1, or down from k + 1
                 long y = x - k;
                 const long x0 = x, y0 = y;
                 if (x < n && y < m && m_records.Equal(lo1 + x, lo2 + y)) {
@@ -101,7 +115,7 @@ private:
                 }
             }
             for (long k = -d; k <= d; k += 2) {
-                long x = (k == -d || (k != d && vb[k - 1] < vb[k + 1])) ? vb[k + 1] : vb[k - 1] + 1;
+                long x = Max(vb[k - 1] + 1, vb[k + 1]);
                 long y = x - k;
                 const long x0 = x, y0 = y;
                 if (x < n && y < m && m_records.Equal(lo1 + n - x - 1, lo2 + m - y - 1)) {
@@ -122,6 +136,7 @@ private:
     }
 
     const Records& m_records;
-    CXdlArray<long> m_aForward;
-    CXdlArray<long> m_aBackward;
+    CXdlArray<long> m_aPaths;  // the furthest x per diagonal, forward then backward
+    long* m_pForward = nullptr;
+    long* m_pBackward = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "xdiff/xprepare.h"
 
+#include "xdiff/xbytes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -70,24 +72,6 @@ long StartOfRecordAt(const char* bytes, long limit) {
         --limit;
     }
     return limit;
-}
-
-// Length of the common start of two byte runs, compared a word at a time.
-long CommonPrefix(const char* a, const char* b, long limit) {
-    long same = 0;
-    while (same + 8 <= limit) {
-        uint64_t wa, wb;
-        std::memcpy(&wa, a + same, 8);
-        std::memcpy(&wb, b + same, 8);
-        if (wa != wb) {
-            break;
-        }
-        same += 8;
-    }
-    while (same < limit && a[same] == b[same]) {
-        ++same;
-    }
-    return same;
 }
 
 bool SplitRecords(const char* file, long size, long begin, long end, CRecordSpan& span) {
@@ -224,7 +208,8 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
                     CPreparedPair& pair) {
     // Common prefix, cut back to whole records.
     long limit = oldSize < newSize ? oldSize : newSize;
-    const long same = CommonPrefix(oldFile, newFile, limit);
+    const long same = CommonPrefixBytes(reinterpret_cast<const unsigned char*>(oldFile),
+                                        reinterpret_cast<const unsigned char*>(newFile), limit);
     long prefixEnd = same == oldSize && same == newSize ? same : StartOfRecordAt(oldFile, same);
     pair.m_nPrefix = CountRecordEnds(oldFile, prefixEnd);
     if (prefixEnd == oldSize && prefixEnd == newSize && same == oldSize) {
@@ -235,12 +220,12 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
     }
 
     // Common suffix, not reaching into the prefix, cut to whole records in both files.
-    long oldEnd = oldSize;
-    long newEnd = newSize;
-    while (oldEnd > prefixEnd && newEnd > prefixEnd && oldFile[oldEnd - 1] == newFile[newEnd - 1]) {
-        --oldEnd;
-        --newEnd;
-    }
+    const long suffixLimit = (oldSize < newSize ? oldSize : newSize) - prefixEnd;
+    const long suffix =
+        CommonSuffixBytes(reinterpret_cast<const unsigned char*>(oldFile + oldSize),
+                          reinterpret_cast<const unsigned char*>(newFile + newSize), suffixLimit);
+    long oldEnd = oldSize - suffix;
+    long newEnd = newSize - suffix;
     bool oldAtStart = oldEnd == prefixEnd || oldFile[oldEnd - 1] == '\n';
     bool newAtStart = newEnd == prefixEnd || newFile[newEnd - 1] == '\n';
     if (!(oldAtStart && newAtStart)) {

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
                 (std::string(engine) + "/" + row.m_strName).c_str(),
                 [row = &row, engine = std::string(engine), function = function](
                     benchmark::State& state) { RunRow(state, row, engine, function); })
-                ->Unit(benchmark::kMillisecond)
+                ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }
     }
