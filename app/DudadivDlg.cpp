@@ -14,6 +14,7 @@
 #include "app/AboutDlg.h"
 #include "app/GuiResources.h"
 #include "app/HelpLoading.h"
+#include "app/UserMessages.h"
 #include "ui_StartDialog.h"
 #include "viewer/HelpDiffFrame.h"
 
@@ -24,10 +25,6 @@ const char* const CDudadivDlg::kDefaultSuffix = "zhp";
 namespace {
 
 const char* const kAboutEntry = "&About orvdiff...";  // string 101
-const char* const kNoOldName = "Введите имя старого файла!";
-const char* const kNoNewName = "Введите имя нового файла!";
-const char* const kSameNames = "Имена файлов должны быть разными";
-const char* const kOutOfMemory = "Недостаточно памяти для сравнения этих файлов";
 const char* const kTitleStart = "Сравнение '";
 const char* const kTitleMiddle = "' и '";
 const char* const kTitleEnd = "'";
@@ -109,16 +106,8 @@ void CDudadivDlg::ChooseFile(QLineEdit& target) {
 void CDudadivDlg::OnCompare() {
     const QString oldName = m_oldNameEdit->text();
     const QString newName = m_newNameEdit->text();
-    if (oldName.isEmpty()) {
-        ShowMessage(QString::fromUtf8(kNoOldName));
-        return;
-    }
-    if (newName.isEmpty()) {
-        ShowMessage(QString::fromUtf8(kNoNewName));
-        return;
-    }
-    if (oldName == newName) {
-        ShowMessage(QString::fromUtf8(kSameNames));
+    if (const char* message = CheckFileNames(oldName.toStdString(), newName.toStdString())) {
+        ShowMessage(QString::fromUtf8(message));
         return;
     }
 
@@ -132,7 +121,7 @@ void CDudadivDlg::OnCompare() {
     } catch (const char* text) {
         failure = QString::fromUtf8(text);
     } catch (const std::bad_alloc&) {
-        failure = QString::fromUtf8(kOutOfMemory);
+        failure = QString::fromUtf8(kOutOfMemoryMessage);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

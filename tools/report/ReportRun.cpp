@@ -5,16 +5,13 @@
 #include <stdexcept>
 
 #include "app/HelpLoading.h"
+#include "app/UserMessages.h"
 #include "compare/Matching.h"
 #include "tools/report/ReportOptions.h"
 #include "tools/report/ReportWriter.h"
 
 namespace {
 
-constexpr char kNoOldName[] = "Введите имя старого файла!";
-constexpr char kNoNewName[] = "Введите имя нового файла!";
-constexpr char kSameNames[] = "Имена файлов должны быть разными";
-constexpr char kOutOfMemory[] = "Недостаточно памяти для сравнения этих файлов";
 constexpr char kWriteFailure[] = "Не удалось записать отчёт";
 constexpr char kHelpHint[] = "Справка: orvdiff-report --help";
 
@@ -25,20 +22,6 @@ int Fail(std::ostream& err, const std::string& message) {
         err << '\n';
     }
     return kExitTrouble;
-}
-
-// The names as the start dialog checks them: exactly as given, nothing trimmed.
-const char* CheckNames(const std::string& oldName, const std::string& newName) {
-    if (oldName.empty()) {
-        return kNoOldName;
-    }
-    if (newName.empty()) {
-        return kNoNewName;
-    }
-    if (oldName == newName) {
-        return kSameNames;
-    }
-    return nullptr;
 }
 
 struct LoadedPair {
@@ -86,7 +69,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out.flush();
         return out ? kExitNoDifference : Fail(err, kWriteFailure);
     }
-    if (const char* message = CheckNames(options.oldName, options.newName)) {
+    if (const char* message = CheckFileNames(options.oldName, options.newName)) {
         return Fail(err, message);
     }
 
@@ -107,7 +90,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     } catch (const char* message) {  // the character diff's failures
         return Fail(err, message ? message : "");
     } catch (const std::bad_alloc&) {
-        return Fail(err, kOutOfMemory);
+        return Fail(err, kOutOfMemoryMessage);
     } catch (const std::exception& e) {
         return Fail(err, e.what());
     }
