@@ -1,7 +1,6 @@
 #include "textdiff/CharDiff.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
@@ -52,48 +51,25 @@ long ReadNumber(const char* from, const char* end) {
     return value;
 }
 
-constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
-constexpr uint64_t kEveryEvenByte = 0x0001000100010001ull;
-constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
-constexpr long kCharsPerWord = 4;  // each becomes two record bytes
-
-// One bit (the high one) per zero byte of a word.
-uint64_t ZeroBytes(uint64_t word) {
-    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
-}
-
 // Writes record k of the text as records[2k] = EncodeDiffChar(text[k]) and
-// records[2k + 1] = a line feed, four characters a step.
+// records[2k + 1] = a line feed.
 void EncodeRecords(const unsigned char* text, long length, unsigned char* records) {
     long k = 0;
 #if defined(__SSE2__)
-    // Sixteen characters a step: line feeds cleared, then each character
-    // interleaved with a line feed.
+    // A vector of characters a step: line feeds cleared (they encode as 0),
+    // then each character interleaved with a line feed.
     static_assert(kEncodedLineFeed == 0);
+    constexpr long kVectorBytes = sizeof(__m128i);
     const __m128i recordEnds = _mm_set1_epi8(static_cast<char>(kRecordEnd));
-    for (; k + 16 <= length; k += 16) {
+    for (; k + kVectorBytes <= length; k += kVectorBytes) {
         __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
         chars = _mm_andnot_si128(_mm_cmpeq_epi8(chars, recordEnds), chars);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(records + 2 * k),
                          _mm_unpacklo_epi8(chars, recordEnds));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(records + 2 * k + 16),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(records + 2 * k + kVectorBytes),
                          _mm_unpackhi_epi8(chars, recordEnds));
     }
 #endif
-    for (; k + kCharsPerWord <= length; k += kCharsPerWord) {
-        uint32_t four;
-        std::memcpy(&four, text + k, sizeof four);
-        uint64_t spread = four;  // the characters into the even bytes
-        spread = (spread | (spread << 16)) & 0x0000FFFF0000FFFFull;
-        spread = (spread | (spread << 8)) & kEvenBytes;
-        // A line feed becomes kEncodedLineFeed, which is 0: clear those bytes.
-        static_assert(kEncodedLineFeed == 0);
-        const uint64_t lineFeeds =
-            ZeroBytes((spread ^ (kRecordEnd * kEveryEvenByte)) | ~kEvenBytes);
-        spread &= ~((lineFeeds >> 7) * 0xFF);
-        spread |= (kRecordEnd * kEveryEvenByte) << 8;
-        std::memcpy(records + 2 * k, &spread, sizeof spread);
-    }
     for (; k < length; ++k) {
         records[2 * k] = EncodeDiffChar(text[k]);
         records[2 * k + 1] = kRecordEnd;

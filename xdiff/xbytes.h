@@ -1,21 +1,52 @@
 #pragma once
 
-// Runs of equal bytes, found a word at a time.
+// Byte scanning a word at a time.
 
 #include <cstdint>
 #include <cstring>
 
-// Equal bytes at the start of a and b, at most `limit`, compared a word at a time.
+constexpr long kWordBytes = sizeof(uint64_t);
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;  // times a byte: that byte in every place
+constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr int kHighBit = 7;
+constexpr int kTopByteShift = 56;
+
+inline uint64_t LoadWord(const void* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// One bit (the high one) per zero byte of a word, exactly.
+inline uint64_t ZeroBytes(uint64_t word) {
+    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
+}
+
+// How many of the bytes are `value`.
+inline long CountByte(const char* bytes, long size, unsigned char value) {
+    long count = 0;
+    long i = 0;
+    for (; i + kWordBytes <= size; i += kWordBytes) {
+        // The high bits moved to the bottom of their bytes, then summed into
+        // the top byte by the multiplication.
+        const uint64_t found = ZeroBytes(LoadWord(bytes + i) ^ (value * kEveryByte)) >> kHighBit;
+        count += static_cast<long>((found * kEveryByte) >> kTopByteShift);
+    }
+    for (; i < size; ++i) {
+        count += static_cast<unsigned char>(bytes[i]) == value;
+    }
+    return count;
+}
+
+// Equal bytes at the start of a and b, at most `limit`.
 inline long CommonPrefixBytes(const unsigned char* a, const unsigned char* b, long limit) {
     long same = 0;
-    while (same + 8 <= limit) {
-        uint64_t wa, wb;
-        std::memcpy(&wa, a + same, 8);
-        std::memcpy(&wb, b + same, 8);
-        if (wa != wb) {
-            return same + __builtin_ctzll(wa ^ wb) / 8;
+    while (same + kWordBytes <= limit) {
+        const uint64_t differ = LoadWord(a + same) ^ LoadWord(b + same);
+        if (differ) {
+            return same + __builtin_ctzll(differ) / 8;  // the lowest byte comes first
         }
-        same += 8;
+        same += kWordBytes;
     }
     while (same < limit && a[same] == b[same]) {
         ++same;
@@ -23,17 +54,16 @@ inline long CommonPrefixBytes(const unsigned char* a, const unsigned char* b, lo
     return same;
 }
 
-// Equal bytes in front of a and b (read backwards), at most `limit`.
+// Equal bytes in front of aEnd and bEnd (read backwards), at most `limit`.
 inline long CommonSuffixBytes(const unsigned char* aEnd, const unsigned char* bEnd, long limit) {
     long same = 0;
-    while (same + 8 <= limit) {
-        uint64_t wa, wb;
-        std::memcpy(&wa, aEnd - same - 8, 8);
-        std::memcpy(&wb, bEnd - same - 8, 8);
-        if (wa != wb) {
-            return same + __builtin_clzll(wa ^ wb) / 8;
+    while (same + kWordBytes <= limit) {
+        const uint64_t differ =
+            LoadWord(aEnd - same - kWordBytes) ^ LoadWord(bEnd - same - kWordBytes);
+        if (differ) {
+            return same + __builtin_clzll(differ) / 8;  // the highest byte comes last
         }
-        same += 8;
+        same += kWordBytes;
     }
     while (same < limit && aEnd[-same - 1] == bEnd[-same - 1]) {
         ++same;

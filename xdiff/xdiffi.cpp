@@ -1,8 +1,9 @@
 // xdl_diff: prepare the records, mark a minimal script, emit the hunks.
 //
 // The script comes from Myers' algorithm while the distance is small, which
-// is the common case of an edited file; when the distance proves large, the
-// bit-parallel LCS takes over, whose cost does not depend on the distance.
+// is the common case of an edited file; when the distance proves larger, the
+// bit-parallel LCS takes over, whose cost grows with the distance only
+// through the width of its band.
 
 #include "xdiff/xbitlcs.h"
 #include "xdiff/xdiff.h"
@@ -32,14 +33,11 @@ long MyersBudget(long n, long m) {
 
 template <typename Records>
 bool MarkScript(const Records& records, long n, long m, const CEditMarks& marks) {
+    const long budget = BitParallelFits(n, records.Alphabet()) ? MyersBudget(n, m) : -1;
     CMyersDiff<Records> myers(records);
-    if (!myers.Init(n, m)) {
+    if (!myers.Init(n, m, budget)) {
         return false;
     }
-    if (!BitParallelFits(n, records.Alphabet())) {
-        return myers.Diff(0, n, 0, m, marks, -1);
-    }
-    const long budget = MyersBudget(n, m);
     if (myers.Diff(0, n, 0, m, marks, budget)) {
         return true;
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "xdiff/xbytes.h"
+
 namespace {
 
 constexpr int kMaxDigits = 20;  // of a 64-bit number
@@ -10,6 +12,8 @@ constexpr int kMaxDigits = 20;  // of a 64-bit number
 constexpr std::size_t kHeaderRoom = 4 * kMaxDigits + 16;
 // Output is handed to the callback in pieces of about this size.
 constexpr std::size_t kFlushSize = 64 * 1024;
+// Enough for a few small hunks before the buffer grows.
+constexpr std::size_t kFirstBufferSize = 256;
 constexpr char kNoNewline[] = "\\ No newline at end of file\n";
 
 class COutput {
@@ -20,7 +24,7 @@ public:
         if (m_nUsed + extra <= m_aBuffer.Count()) {
             return true;
         }
-        std::size_t capacity = m_aBuffer.Count() ? m_aBuffer.Count() : 256;
+        std::size_t capacity = m_aBuffer.Count() ? m_aBuffer.Count() : kFirstBufferSize;
         while (capacity < m_nUsed + extra) {
             capacity *= 2;
         }
@@ -106,15 +110,10 @@ int EmitHunks(const CPreparedPair& pair, const CEditMarks& marks, xdemitcb_t* ec
     long j = 0;
     while (i < n || j < m) {
         // Skip unchanged records in step, a word of marks at a time.
-        while (i + 8 <= n && j + 8 <= m) {
-            uint64_t deleted, inserted;
-            std::memcpy(&deleted, marks.m_pDeleted + i, 8);
-            std::memcpy(&inserted, marks.m_pInserted + j, 8);
-            if (deleted | inserted) {
-                break;
-            }
-            i += 8;
-            j += 8;
+        while (i + kWordBytes <= n && j + kWordBytes <= m &&
+               !(LoadWord(marks.m_pDeleted + i) | LoadWord(marks.m_pInserted + j))) {
+            i += kWordBytes;
+            j += kWordBytes;
         }
         if (i < n && j < m && !marks.m_pDeleted[i] && !marks.m_pInserted[j]) {
             ++i;

@@ -18,17 +18,23 @@ class CMyersDiff {
 public:
     explicit CMyersDiff(const Records& records) : m_records(records) {}
 
-    // Prepares the tables for up to n old and m new records.
-    bool Init(long n, long m) {
-        // The halves of a path meet within (n + m + 1) / 2 edits; the
-        // diagonals -d - 1 .. d + 1 around them are read.
-        const long reach = (n + m + 1) / 2 + 2;
-        const auto size = static_cast<std::size_t>(2 * reach + 1);
+    // Prepares the tables for up to n old and m new records and the budget
+    // that Diff will get (-1: none).
+    bool Init(long n, long m, long budget) {
+        // The halves of a path meet within (n + m + 1) / 2 rounds, and the
+        // round that exceeds the budget is the last one begun; round d
+        // touches diagonals -d - 1 .. d + 1.
+        long rounds = (n + m + 1) / 2;
+        if (budget >= 0 && (budget + 1) / 2 + 1 < rounds) {
+            rounds = (budget + 1) / 2 + 1;
+        }
+        m_nReach = rounds + 1;
+        const auto size = static_cast<std::size_t>(2 * m_nReach + 1);
         if (!m_aPaths.Allocate(2 * size)) {
             return false;
         }
-        m_pForward = m_aPaths.Data();
-        m_pBackward = m_aPaths.Data() + size;
+        m_pForward = m_aPaths.Data() + m_nReach;
+        m_pBackward = m_aPaths.Data() + size + m_nReach;
         return true;
     }
 
@@ -84,8 +90,8 @@ private:
         const long delta = n - m;
         const bool odd = (delta & 1) != 0;
         const long maxD = (n + m + 1) / 2;
-        long* vf = m_pForward + maxD + 2;
-        long* vb = m_pBackward + maxD + 2;
+        long* vf = m_pForward;
+        long* vb = m_pBackward;
         // The diagonals just outside the ones of round d hold kNoPath, so that
         // the better of the two moves onto a diagonal is a plain maximum.
         vf[-1] = vb[-1] = kNoPath;
@@ -136,7 +142,8 @@ private:
     }
 
     const Records& m_records;
-    CXdlArray<long> m_aPaths;  // the furthest x per diagonal, forward then backward
-    long* m_pForward = nullptr;
+    CXdlArray<long> m_aPaths;    // the furthest x per diagonal, forward then backward
+    long m_nReach = 0;           // diagonals -reach .. reach
+    long* m_pForward = nullptr;  // at diagonal 0
     long* m_pBackward = nullptr;
 };

@@ -1,11 +1,10 @@
 #include "xdiff/xprepare.h"
 
-#include "xdiff/xbytes.h"
-
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <tuple>
+
+#include "xdiff/xbytes.h"
 
 namespace {
 
@@ -18,29 +17,15 @@ constexpr std::size_t kInitialTableSize = 1024;
 // Records up to this many bytes are their own key: compared without memcmp.
 constexpr long kShortRecord = 7;
 
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7Full;
 constexpr uint64_t kOddBytes = 0xFF00FF00FF00FF00ull;
-
-// One bit (the high one) per zero byte of a word, exactly.
-uint64_t ZeroBytes(uint64_t word) {
-    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
-}
+constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr uint64_t kLongRecordKey = 1ull << 63;  // marks the key of a hashed record
+constexpr uint64_t kFibonacciMultiplier = 11400714819323198485ull;  // 2^64 / golden ratio
+constexpr int kSlotShift = 32;
 
 long CountRecordEnds(const char* bytes, long size) {
-    long count = 0;
-    long i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        // The high bits moved to the bottom of each byte, then summed by the multiply.
-        count +=
-            static_cast<long>((((ZeroBytes(word ^ ('\n' * kEveryByte)) >> 7) * kEveryByte) >> 56));
-    }
-    for (; i < size; ++i) {
-        count += bytes[i] == '\n';
-    }
-    return count;
+    return CountByte(bytes, size, '\n');
 }
 
 // True when every record of bytes[0..size) is one byte other than a line feed
@@ -50,10 +35,8 @@ bool AllSingleByteRecords(const char* bytes, long size) {
         return false;
     }
     long i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        const uint64_t lineFeeds = word ^ ('\n' * kEveryByte);
+    for (; i + kWordBytes <= size; i += kWordBytes) {
+        const uint64_t lineFeeds = LoadWord(bytes + i) ^ ('\n' * kEveryByte);
         if ((lineFeeds & kOddBytes) || ZeroBytes(lineFeeds | kOddBytes)) {
             return false;
         }
@@ -74,11 +57,9 @@ long StartOfRecordAt(const char* bytes, long limit) {
     return limit;
 }
 
-bool SplitRecords(const char* file, long size, long begin, long end, CRecordSpan& span) {
+bool SplitRecords(const char* file, long begin, long end, CRecordSpan& span) {
     span.m_pFile = file;
-    span.m_nFileSize = size;
     span.m_nBegin = begin;
-    span.m_nEnd = end;
     long count = CountRecordEnds(file + begin, end - begin);
     if (end > begin && file[end - 1] != '\n') {
         ++count;  // the last record of the file without a line feed
@@ -100,26 +81,33 @@ bool SplitRecords(const char* file, long size, long begin, long end, CRecordSpan
     return true;
 }
 
+void UseInPlace(const char* file, long begin, long end, CRecordSpan& span) {
+    span.m_pFile = file;
+    span.m_nBegin = begin;
+    span.m_nCount = (end - begin) / 2;
+    span.m_bSingleBytes = true;
+}
+
 // A short record packed with its size is its own key; a longer one is hashed
 // (FNV-1a) and its key only identifies it together with a byte comparison.
 uint64_t RecordKey(const char* bytes, long size) {
     if (size <= kShortRecord) {
-        uint64_t key = static_cast<uint64_t>(size) << 56;
+        uint64_t key = static_cast<uint64_t>(size) << kTopByteShift;
         for (long i = 0; i < size; ++i) {
             key |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
         }
         return key;
     }
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = kFnvOffsetBasis;
     for (long i = 0; i < size; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kFnvPrime;
     }
-    return hash | (1ull << 63);  // never equal to a short record's key
+    return hash | kLongRecordKey;  // never equal to a short record's key
 }
 
 std::size_t SlotOf(uint64_t key, std::size_t mask) {
     // Fibonacci hashing spreads the packed keys of short records.
-    return static_cast<std::size_t>((key * 11400714819323198485ull) >> 32) & mask;
+    return static_cast<std::size_t>((key * kFibonacciMultiplier) >> kSlotShift) & mask;
 }
 
 class CClassTable {
@@ -242,19 +230,12 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
 
     if (AllSingleByteRecords(oldFile + prefixEnd, oldEnd - prefixEnd) &&
         AllSingleByteRecords(newFile + prefixEnd, newEnd - prefixEnd)) {
-        for (auto [span, file, size, end] : {std::tuple{&pair.m_old, oldFile, oldSize, oldEnd},
-                                             std::tuple{&pair.m_new, newFile, newSize, newEnd}}) {
-            span->m_pFile = file;
-            span->m_nFileSize = size;
-            span->m_nBegin = prefixEnd;
-            span->m_nEnd = end;
-            span->m_nCount = (end - prefixEnd) / 2;
-            span->m_bSingleBytes = true;
-        }
+        UseInPlace(oldFile, prefixEnd, oldEnd, pair.m_old);
+        UseInPlace(newFile, prefixEnd, newEnd, pair.m_new);
         return true;
     }
-    if (!SplitRecords(oldFile, oldSize, prefixEnd, oldEnd, pair.m_old) ||
-        !SplitRecords(newFile, newSize, prefixEnd, newEnd, pair.m_new)) {
+    if (!SplitRecords(oldFile, prefixEnd, oldEnd, pair.m_old) ||
+        !SplitRecords(newFile, prefixEnd, newEnd, pair.m_new)) {
         return false;
     }
     CClassTable table;

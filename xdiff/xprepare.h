@@ -9,9 +9,7 @@
 // The records of one file that lie between the common prefix and suffix.
 struct CRecordSpan {
     const char* m_pFile = nullptr;
-    long m_nFileSize = 0;
-    long m_nBegin = 0;  // the middle's bytes
-    long m_nEnd = 0;
+    long m_nBegin = 0;  // where the middle starts
     long m_nCount = 0;  // records in the middle
     // Every record of the middle is one byte and a line feed: the records are
     // used in place, and the two tables below stay empty.

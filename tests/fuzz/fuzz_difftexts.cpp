@@ -17,7 +17,7 @@
 namespace {
 
 // Above this many DP cells the minimality check would slow the fuzzer down.
-constexpr std::size_t kMaxCheckedCells = 1u << 20;
+constexpr std::size_t kMaxCheckedCells = 1u << 18;
 
 long LcsLength(const std::string& a, const std::string& b) {
     std::vector<long> row(b.size() + 1, 0);

@@ -85,13 +85,16 @@ TEST_F(CharDiffTest, LongPairsAreMinimal) {
             }
             return text;
         };
-        const std::string oldText = randomText(100 + random() % 500);
+        // A few pairs long enough for the engine's larger (odd and even)
+        // distance budgets.
+        const std::size_t longest = round % 10 == 0 ? 2300 : 600;
+        const std::string oldText = randomText(longest - 500 + random() % 500);
         std::string newText = oldText;
         const int edits = static_cast<int>(random() % 4);  // 0: unrelated
         if (edits == 0) {
-            newText = randomText(100 + random() % 500);
+            newText = randomText(longest - 500 + random() % 500);
         }
-        for (int k = 0; k < edits * 20; ++k) {
+        for (int k = 0; k < edits * static_cast<int>(longest) / 30; ++k) {
             const std::size_t at = random() % (newText.size() + 1);
             if (random() % 2 && at < newText.size()) {
                 newText.erase(at, 1 + random() % 4);
