@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "tests/textdiff/RegionChecks.h"
 #include "textdiff/CharDiff.h"
+#include "textdiff/RegionBuilder.h"
 
 namespace {
 
@@ -189,6 +191,72 @@ const DiffCase kDiffCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiffExamplesTest, ::testing::ValuesIn(kDiffCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The engine's output for whole texts, as ParseHunks reads it.
+TEST_F(CharDiffTest, EngineOutputOfExamples) {
+    const struct {
+        std::string oldText;
+        std::string newText;
+        std::string output;
+    } kExamples[] = {
+        {"abc", "aXc", "@@ -2,1 +2,1 @@\n-b\n+X\n"},
+        {"bc", "abc", "@@ -0,0 +1,1 @@\n+a\n"},
+        {"abc", "ab", "@@ -3,1 +2,0 @@\n-c\n"},
+        {"ab", "ab", ""},
+        {"", "xy", "@@ -0,0 +1,2 @@\n+x\n+y\n"},
+        {"abc", "", "@@ -1,3 +0,0 @@\n-a\n-b\n-c\n"},
+        // A line feed of the text is a record of one zero byte.
+        {"a\r\n", "a\r", std::string("@@ -3,1 +2,0 @@\n-\0\n", 19)},
+    };
+    for (const auto& example : kExamples) {
+        mmfile_t oldFile = {};
+        mmfile_t newFile = {};
+        ASSERT_EQ(TextToMemoryFile(example.oldText.c_str(),
+                                   static_cast<long>(example.oldText.size()), &oldFile),
+                  0);
+        ASSERT_EQ(TextToMemoryFile(example.newText.c_str(),
+                                   static_cast<long>(example.newText.size()), &newFile),
+                  0);
+        std::string output;
+        xpparam_t parameters = {XDF_NEED_MINIMAL};
+        xdemitconf_t config = {0};
+        xdemitcb_t callback = {&output, DiffOutputCallback};
+        EXPECT_EQ(xdl_diff(&oldFile, &newFile, &parameters, &config, &callback), 0);
+        EXPECT_EQ(output, example.output) << example.oldText << " -> " << example.newText;
+        xdl_free_mmfile(&oldFile);
+        xdl_free_mmfile(&newFile);
+    }
+}
+
+// ParseHunks reads only what the engine writes; anything else is passed over
+// without reading outside the text or the old text.
+TEST(ParseHunks, PassesOverWhatItDoesNotKnow) {
+    const struct {
+        const char* why;
+        std::string diffText;
+        std::string merged;  // the new text the regions give
+    } kCases[] = {
+        {"a rest without line feed is ignored", "@@ -2,1 +2,1 @@\n-b\n+X", "ac"},
+        {"unknown lines are skipped", "garbage\n@@ -2,1 +2,1 @@\n\\ note\n-b\n+X\n", "aXc"},
+        {"a context line moves the position", "@@ -1,1 +1,1 @@\n a\n-b\n+X\n", "aXc"},
+        {"positions past the text are clamped", "@@ -99999,1 +1,1 @@\n-b\n+Z\n", "abcZ"},
+        {"a number too large reads as 0", "@@ -99999999999999999999,1 +1,1 @@\n+Z\n", "Zabc"},
+        {"a bare header starts at the beginning", "@@\n-\n+\n", "bc"},
+    };
+    for (const auto& c : kCases) {
+        CRegionBuilder builder("abc");
+        ParseHunks(c.diffText, builder);
+        CRegions regions;
+        builder.Build(regions);
+        std::string merged;
+        for (const CRegion& r : regions.m_aRegions) {
+            if (r.m_nKind != REGION_DELETION) {
+                merged += r.m_strText;
+            }
+        }
+        EXPECT_EQ(merged, c.merged) << c.why;
+    }
+}
 
 TEST(DiffCharEncoding, IsOneToOneAndNeverMakesRecordEnd) {
     std::vector<bool> seen(256, false);
