@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -49,6 +50,16 @@ long ReadNumber(const char* from, const char* end) {
     long value = 0;
     std::from_chars(from, end, value);
     return value;
+}
+
+// A position read from a hunk as an index of the builder, kept within int so
+// that an absurd number stays out of the text rather than wrapping into it.
+int ToIndex(long position) {
+    constexpr long kLowest = std::numeric_limits<int>::min();
+    constexpr long kHighest = std::numeric_limits<int>::max();
+    return static_cast<int>(position < kLowest    ? kLowest
+                            : position > kHighest ? kHighest
+                                                  : position);
 }
 
 // Writes record k of the text as records[2k] = EncodeDiffChar(text[k]) and
@@ -137,7 +148,7 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
                 ++position;
                 break;
             case '-':
-                builder.AddDeletion(static_cast<int>(position - 1));
+                builder.AddDeletion(ToIndex(position - 1));
                 ++position;
                 break;
             case '+':
@@ -145,7 +156,7 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
                     builder.AddInsertion(
                         std::string(1, static_cast<char>(
                                            DecodeDiffChar(static_cast<unsigned char>(cursor[1])))),
-                        static_cast<int>(position - 1));
+                        ToIndex(position - 1));
                 }
                 break;
             default:

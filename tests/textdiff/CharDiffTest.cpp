@@ -240,6 +240,7 @@ TEST(ParseHunks, PassesOverWhatItDoesNotKnow) {
         {"unknown lines are skipped", "garbage\n@@ -2,1 +2,1 @@\n\\ note\n-b\n+X\n", "aXc"},
         {"a context line moves the position", "@@ -1,1 +1,1 @@\n a\n-b\n+X\n", "aXc"},
         {"positions past the text are clamped", "@@ -99999,1 +1,1 @@\n-b\n+Z\n", "abcZ"},
+        {"a position beyond int stays beyond the text", "@@ -4294967298,1 +1,1 @@\n-b\n", "abc"},
         {"a number too large reads as 0", "@@ -99999999999999999999,1 +1,1 @@\n+Z\n", "Zabc"},
         {"a bare header starts at the beginning", "@@\n-\n+\n", "bc"},
     };
