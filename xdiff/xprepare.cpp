@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "xdiff/xbytes.h"
 
@@ -81,11 +84,34 @@ bool SplitRecords(const char* file, long begin, long end, CRecordSpan& span) {
     return true;
 }
 
-void UseInPlace(const char* file, long begin, long end, CRecordSpan& span) {
+// Keeps the single-byte records' bytes, without their line feeds, packed.
+bool PackSingleBytes(const char* file, long begin, long end, CRecordSpan& span) {
     span.m_pFile = file;
     span.m_nBegin = begin;
     span.m_nCount = (end - begin) / 2;
     span.m_bSingleBytes = true;
+    if (!span.m_aSymbols.Allocate(static_cast<std::size_t>(span.m_nCount))) {
+        return false;
+    }
+    const auto* records = reinterpret_cast<const unsigned char*>(file + begin);
+    unsigned char* symbols = span.m_aSymbols.Data();
+    long k = 0;
+#if defined(__SSE2__)
+    constexpr long kVectorBytes = sizeof(__m128i);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    for (; k + kVectorBytes <= span.m_nCount; k += kVectorBytes) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + 2 * k));
+        const __m128i second =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + 2 * k + kVectorBytes));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(symbols + k),
+            _mm_packus_epi16(_mm_and_si128(first, lowBytes), _mm_and_si128(second, lowBytes)));
+    }
+#endif
+    for (; k < span.m_nCount; ++k) {
+        symbols[k] = records[2 * k];
+    }
+    return true;
 }
 
 // A short record packed with its size is its own key; a longer one is hashed
@@ -230,9 +256,8 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
 
     if (AllSingleByteRecords(oldFile + prefixEnd, oldEnd - prefixEnd) &&
         AllSingleByteRecords(newFile + prefixEnd, newEnd - prefixEnd)) {
-        UseInPlace(oldFile, prefixEnd, oldEnd, pair.m_old);
-        UseInPlace(newFile, prefixEnd, newEnd, pair.m_new);
-        return true;
+        return PackSingleBytes(oldFile, prefixEnd, oldEnd, pair.m_old) &&
+               PackSingleBytes(newFile, prefixEnd, newEnd, pair.m_new);
     }
     if (!SplitRecords(oldFile, prefixEnd, oldEnd, pair.m_old) ||
         !SplitRecords(newFile, prefixEnd, newEnd, pair.m_new)) {

@@ -12,8 +12,9 @@ struct CRecordSpan {
     long m_nBegin = 0;  // where the middle starts
     long m_nCount = 0;  // records in the middle
     // Every record of the middle is one byte and a line feed: the records are
-    // used in place, and the two tables below stay empty.
+    // compared by those bytes, kept packed, and the two tables below stay empty.
     bool m_bSingleBytes = false;
+    CXdlArray<unsigned char> m_aSymbols;  // the byte of each record
     CXdlArray<long> m_aStarts;  // m_nCount + 1 offsets into the file; the last ends the middle
     CXdlArray<int> m_aClasses;  // one class per record
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The two views of prepared records the algorithms run on: records as integer
-// classes, and single-byte records compared in place. Both answer the same
+// classes, and single-byte records compared by their bytes. Both answer the same
 // questions: are two records equal, how long is a run of equal records, and
 // which symbol (a small integer) is a record.
 
@@ -46,27 +46,24 @@ private:
     int m_nAlphabet;
 };
 
-// Records of one byte and a line feed, read in place. Since every second byte
-// is a line feed in both files, a run of equal records is a run of equal bytes.
+// Records of one byte and a line feed, compared by their bytes, which are
+// packed so that a word holds eight records.
 class CByteRecords {
 public:
-    static constexpr long kWidth = 2;
     static constexpr int kSymbols = 256;
 
     explicit CByteRecords(const CPreparedPair& pair)
-        : m_pOld(reinterpret_cast<const unsigned char*>(pair.m_old.m_pFile + pair.m_old.m_nBegin)),
-          m_pNew(reinterpret_cast<const unsigned char*>(pair.m_new.m_pFile + pair.m_new.m_nBegin)) {
-    }
+        : m_pOld(pair.m_old.m_aSymbols.Data()), m_pNew(pair.m_new.m_aSymbols.Data()) {}
 
-    bool Equal(long i, long j) const { return m_pOld[kWidth * i] == m_pNew[kWidth * j]; }
+    bool Equal(long i, long j) const { return m_pOld[i] == m_pNew[j]; }
     long RunForward(long i, long j, long limit) const {
-        return CommonPrefixBytes(m_pOld + kWidth * i, m_pNew + kWidth * j, kWidth * limit) / kWidth;
+        return CommonPrefixBytes(m_pOld + i, m_pNew + j, limit);
     }
     long RunBackward(long i, long j, long limit) const {
-        return CommonSuffixBytes(m_pOld + kWidth * i, m_pNew + kWidth * j, kWidth * limit) / kWidth;
+        return CommonSuffixBytes(m_pOld + i, m_pNew + j, limit);
     }
-    int OldSymbol(long i) const { return m_pOld[kWidth * i]; }
-    int NewSymbol(long j) const { return m_pNew[kWidth * j]; }
+    int OldSymbol(long i) const { return m_pOld[i]; }
+    int NewSymbol(long j) const { return m_pNew[j]; }
     int Alphabet() const { return kSymbols; }
 
 private:
