@@ -163,6 +163,18 @@ const DiffCase kDiffCases[] = {
     {"BothEmpty", "", "", {}},
     {"OldEmpty", "", "xy", {{REGION_INSERTION, "xy", 0}}},
     {"NewEmpty", "abc", "", {{REGION_DELETION, "abc", 0}}},
+    // Beyond the distance Myers is given, one empty side takes the other path.
+    {"LongTextIntoEmpty",
+     "",
+     std::string(300, 'x'),
+     {{REGION_INSERTION, std::string(300, 'x'), 0}}},
+    {"LongTextToEmpty", std::string(300, 'x'), "", {{REGION_DELETION, std::string(300, 'x'), 0}}},
+    {"LongTextAroundShort",
+     "ab",
+     std::string(150, 'x') + "ab" + std::string(150, 'y'),
+     {{REGION_INSERTION, std::string(150, 'x'), 0},
+      {REGION_COPY, "ab", 0},
+      {REGION_INSERTION, std::string(150, 'y'), 2}}},
     // An insertion at the end of the old text stands at the old length.
     {"InsertionAtEnd", "ab", "abcd", {{REGION_COPY, "ab", 0}, {REGION_INSERTION, "cd", 2}}},
     {"LineBreakAdded",
