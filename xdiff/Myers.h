@@ -6,7 +6,7 @@
 // the problem in two, and each half is solved the same way. Time grows with
 // the length times the distance, so it suits similar files.
 
-#include "xdiff/xmemory.h"
+#include "xdiff/Allocator.h"
 
 struct CEditMarks {
     char* m_pDeleted;   // one flag per old record
@@ -142,8 +142,8 @@ private:
     }
 
     const Records& m_records;
-    CXdlArray<long> m_aPaths;    // the furthest x per diagonal, forward then backward
-    long m_nReach = 0;           // diagonals -reach .. reach
-    long* m_pForward = nullptr;  // at diagonal 0
+    CEngineArray<long> m_aPaths;  // the furthest x per diagonal, forward then backward
+    long m_nReach = 0;            // diagonals -reach .. reach
+    long* m_pForward = nullptr;   // at diagonal 0
     long* m_pBackward = nullptr;
 };

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "xdiff/xbytes.h"
-#include "xdiff/xprepare.h"
+#include "xdiff/ByteScan.h"
+#include "xdiff/PreparedPair.h"
 
 // Records as the classes PrepareRecords gave them.
 class CClassRecords {

@@ -5,13 +5,13 @@
 // bit-parallel LCS takes over, whose cost grows with the distance only
 // through the width of its band.
 
-#include "xdiff/xbitlcs.h"
+#include "xdiff/BitParallelLcs.h"
+#include "xdiff/MemoryFile.h"
+#include "xdiff/Myers.h"
+#include "xdiff/PreparedPair.h"
+#include "xdiff/Records.h"
+#include "xdiff/UnifiedOutput.h"
 #include "xdiff/xdiff.h"
-#include "xdiff/xemit.h"
-#include "xdiff/xmmfile.h"
-#include "xdiff/xmyers.h"
-#include "xdiff/xprepare.h"
-#include "xdiff/xrecords.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ int xdl_diff(mmfile_t* mf1, mmfile_t* mf2, xpparam_t const* xpp, xdemitconf_t co
     if (n == 0 && m == 0) {
         return 0;
     }
-    CXdlArray<char> flags;  // the old records' deletion flags, then the new ones' insertion flags
+    CEngineArray<char>
+        flags;  // the old records' deletion flags, then the new ones' insertion flags
     if (!flags.AllocateZeroed(static_cast<std::size_t>(n) + static_cast<std::size_t>(m))) {
         return -1;
     }

@@ -1,4 +1,4 @@
-#include "xdiff/xmemory.h"
+#include "xdiff/Allocator.h"
 
 #include "xdiff/xdiff.h"
 
@@ -22,17 +22,17 @@ int xdl_set_allocator(memallocator_t const* allocator) {
     return 0;
 }
 
-void* xdl_malloc(std::size_t size) {
+void* EngineMalloc(std::size_t size) {
     return IsInstalled() ? g_allocator.malloc(g_allocator.priv, size) : nullptr;
 }
 
-void xdl_free(void* ptr) {
+void EngineFree(void* ptr) {
     // Memory can only exist if it came from an installed allocator.
     if (ptr && g_allocator.free) {
         g_allocator.free(g_allocator.priv, ptr);
     }
 }
 
-void* xdl_realloc(void* ptr, std::size_t size) {
+void* EngineRealloc(void* ptr, std::size_t size) {
     return IsInstalled() ? g_allocator.realloc(g_allocator.priv, ptr, size) : nullptr;
 }

@@ -1,9 +1,9 @@
-#include "xdiff/xemit.h"
+#include "xdiff/UnifiedOutput.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "xdiff/xbytes.h"
+#include "xdiff/ByteScan.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ public:
 
 private:
     xdemitcb_t* m_pCallback;
-    CXdlArray<char> m_aBuffer;
+    CEngineArray<char> m_aBuffer;
     std::size_t m_nUsed = 0;
 };
 

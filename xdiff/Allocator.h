@@ -6,32 +6,32 @@
 #include <cstring>
 #include <type_traits>
 
-void* xdl_malloc(std::size_t size);
-void xdl_free(void* ptr);
-void* xdl_realloc(void* ptr, std::size_t size);
+void* EngineMalloc(std::size_t size);
+void EngineFree(void* ptr);
+void* EngineRealloc(void* ptr, std::size_t size);
 
 // An array of trivially copyable elements owned through the installed allocator.
 // Allocation failures are reported by the result, never thrown.
 template <typename T>
-class CXdlArray {
+class CEngineArray {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
-    CXdlArray() = default;
-    CXdlArray(const CXdlArray&) = delete;
-    CXdlArray& operator=(const CXdlArray&) = delete;
-    ~CXdlArray() { xdl_free(m_pData); }
+    CEngineArray() = default;
+    CEngineArray(const CEngineArray&) = delete;
+    CEngineArray& operator=(const CEngineArray&) = delete;
+    ~CEngineArray() { EngineFree(m_pData); }
 
     // Replaces the content by `count` uninitialised elements.
     bool Allocate(std::size_t count) {
-        xdl_free(m_pData);
+        EngineFree(m_pData);
         m_pData = nullptr;
         m_nCount = 0;
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) {
             return false;
         }
         // One element at least, so that an empty array still has an address.
-        m_pData = static_cast<T*>(xdl_malloc((count ? count : 1) * sizeof(T)));
+        m_pData = static_cast<T*>(EngineMalloc((count ? count : 1) * sizeof(T)));
         if (!m_pData) {
             return false;
         }
@@ -52,7 +52,7 @@ public:
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) {
             return false;
         }
-        void* grown = xdl_realloc(m_pData, (count ? count : 1) * sizeof(T));
+        void* grown = EngineRealloc(m_pData, (count ? count : 1) * sizeof(T));
         if (!grown) {
             return false;
         }
@@ -61,7 +61,7 @@ public:
         return true;
     }
 
-    void Swap(CXdlArray& other) {
+    void Swap(CEngineArray& other) {
         T* data = m_pData;
         m_pData = other.m_pData;
         other.m_pData = data;

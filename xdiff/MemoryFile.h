@@ -1,7 +1,7 @@
 #pragma once
 
+#include "xdiff/Allocator.h"
 #include "xdiff/xdiff.h"
-#include "xdiff/xmemory.h"
 
 // The content of a memory file as one contiguous run of bytes; joins the blocks
 // into a buffer of its own only when there is more than one.
@@ -14,5 +14,5 @@ public:
 private:
     const char* m_pBytes = "";
     long m_nSize = 0;
-    CXdlArray<char> m_aJoined;
+    CEngineArray<char> m_aJoined;
 };

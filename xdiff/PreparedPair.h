@@ -4,7 +4,7 @@
 // records are cut off by comparing bytes, and each remaining record is hashed
 // into an integer class, equal records getting equal classes.
 
-#include "xdiff/xmemory.h"
+#include "xdiff/Allocator.h"
 
 // The records of one file that lie between the common prefix and suffix.
 struct CRecordSpan {
@@ -14,9 +14,9 @@ struct CRecordSpan {
     // Every record of the middle is one byte and a line feed: the records are
     // compared by those bytes, kept packed, and the two tables below stay empty.
     bool m_bSingleBytes = false;
-    CXdlArray<unsigned char> m_aSymbols;  // the byte of each record
-    CXdlArray<long> m_aStarts;  // m_nCount + 1 offsets into the file; the last ends the middle
-    CXdlArray<int> m_aClasses;  // one class per record
+    CEngineArray<unsigned char> m_aSymbols;  // the byte of each record
+    CEngineArray<long> m_aStarts;  // m_nCount + 1 offsets into the file; the last ends the middle
+    CEngineArray<int> m_aClasses;  // one class per record
 
     const char* Record(long k) const {
         return m_bSingleBytes ? m_pFile + m_nBegin + 2 * k : m_pFile + m_aStarts[k];

@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "xdiff/Allocator.h"
+#include "xdiff/MemoryFile.h"
 #include "xdiff/xdiff.h"
-#include "xdiff/xmemory.h"
-#include "xdiff/xmmfile.h"
 
 // One block of a memory file; its bytes follow the header in the same allocation.
 struct mmblock_t {
@@ -35,7 +35,7 @@ void* xdl_mmfile_writeallocate(mmfile_t* mmf, long size) {
             static_cast<std::size_t>(-1) - sizeof(mmblock_t)) {
             return nullptr;
         }
-        auto* block = static_cast<mmblock_t*>(xdl_malloc(sizeof(mmblock_t) + capacity));
+        auto* block = static_cast<mmblock_t*>(EngineMalloc(sizeof(mmblock_t) + capacity));
         if (!block) {
             return nullptr;
         }
@@ -61,7 +61,7 @@ void xdl_free_mmfile(mmfile_t* mmf) {
     }
     for (mmblock_t* block = mmf->head; block;) {
         mmblock_t* next = block->next;
-        xdl_free(block);
+        EngineFree(block);
         block = next;
     }
     mmf->head = nullptr;

@@ -1,4 +1,4 @@
-#include "xdiff/xprepare.h"
+#include "xdiff/PreparedPair.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "xdiff/xbytes.h"
+#include "xdiff/ByteScan.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ private:
     };
 
     bool Rehash(std::size_t capacity) {
-        CXdlArray<CSlot> slots;
+        CEngineArray<CSlot> slots;
         if (!slots.Allocate(capacity)) {
             return false;
         }
@@ -210,8 +210,8 @@ private:
         return true;
     }
 
-    CXdlArray<CSlot> m_aSlots;
-    CXdlArray<CFirst> m_aFirst;
+    CEngineArray<CSlot> m_aSlots;
+    CEngineArray<CFirst> m_aFirst;
     std::size_t m_nMask = 0;
     int m_nClasses = 0;
 };

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "xdiff/xmemory.h"
-#include "xdiff/xmyers.h"
+#include "xdiff/Allocator.h"
+#include "xdiff/Myers.h"
 
 // The table of positions per symbol is not built above this size; the
 // engine then stays with Myers' algorithm.
@@ -262,9 +262,9 @@ private:
     long m_nGap = 0;
     long m_nMinDiagonal = 0;  // the band: diagonals (old - new index) admitted for a match
     long m_nMaxDiagonal = 0;
-    CXdlArray<int> m_aRowOf;  // pattern row per symbol
-    CXdlArray<uint64_t> m_aPatterns;
-    CXdlArray<uint64_t> m_aCheckpoints;  // every gap-th row
-    CXdlArray<uint64_t> m_aRow;          // the forward pass's row
-    CXdlArray<uint64_t> m_aBlock;        // the rows of one block of the traceback
+    CEngineArray<int> m_aRowOf;  // pattern row per symbol
+    CEngineArray<uint64_t> m_aPatterns;
+    CEngineArray<uint64_t> m_aCheckpoints;  // every gap-th row
+    CEngineArray<uint64_t> m_aRow;          // the forward pass's row
+    CEngineArray<uint64_t> m_aBlock;        // the rows of one block of the traceback
 };
