@@ -1,4 +1,5 @@
 #include "tests/compare/RecordDump.h"
+#include "tests/support/TreeItems.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ struct Owners {
     std::unordered_set<const void*> oldItems;
     std::unordered_set<const void*> newItems;
 };
-
-void Collect(const HelpFolder& folder, std::unordered_set<const void*>& items) {
-    items.insert(&folder);
-    for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-        Collect(*folder.subfolders.GetAt(i), items);
-    }
-    for (uint32_t i = 0; i < folder.topics.count; ++i) {
-        items.insert(folder.topics.GetAt(i));
-    }
-}
 
 std::string Text(const IOLib::String& s) {
     return s.GetData() ? std::string(s.GetData(), s.length) : std::string();
@@ -144,8 +135,8 @@ std::string DumpRegions(const CRegions& regions) {
 std::string DumpRecord(const CFolderDiff& root, const IOLib::Help& oldHelp,
                        const IOLib::Help& newHelp) {
     Owners owners;
-    Collect(oldHelp.root, owners.oldItems);
-    Collect(newHelp.root, owners.newItems);
+    CollectTreeItems(oldHelp.root, owners.oldItems);
+    CollectTreeItems(newHelp.root, owners.newItems);
     Dumper dumper(owners);
     dumper.Folder(root, newHelp.root, 0);
     return dumper.m_out;

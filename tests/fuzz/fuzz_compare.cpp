@@ -18,6 +18,7 @@
 
 #include "compare/Matching.h"
 #include "iolib/Help.h"
+#include "tests/support/TreeItems.h"
 #include "textdiff/CharDiff.h"
 
 namespace {
@@ -117,16 +118,6 @@ std::string Text(const IOLib::String& s) {
 
 std::string FirstWord(const IOLib::String& s) {
     return GetFirstWord(s);
-}
-
-void Collect(const HelpFolder& folder, std::unordered_set<const void*>& items) {
-    items.insert(&folder);
-    for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-        Collect(*folder.subfolders.GetAt(i), items);
-    }
-    for (uint32_t i = 0; i < folder.topics.count; ++i) {
-        items.insert(folder.topics.GetAt(i));
-    }
 }
 
 // The merged field read as the old (copy and deletion) or the new (copy and
@@ -253,8 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fail(message);  // memory does not run out at these sizes
     }
     Checker checker;
-    Collect(oldHelp.root, checker.oldItems);
-    Collect(newHelp.root, checker.newItems);
+    CollectTreeItems(oldHelp.root, checker.oldItems);
+    CollectTreeItems(newHelp.root, checker.newItems);
     if (checker.Check(root, newHelp.root) != differs) {
         Fail("the result does not match the lists");
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Lcs.h"
 #include "tests/textdiff/RegionChecks.h"
 #include "textdiff/CharDiff.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 // Above this many DP cells the minimality check would slow the fuzzer down.
 constexpr std::size_t kMaxCheckedCells = 1u << 18;
-
-long LcsLength(const std::string& a, const std::string& b) {
-    std::vector<long> row(b.size() + 1, 0);
-    for (char ca : a) {
-        long diagonal = 0;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            long above = row[j];
-            row[j] = ca == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_difftexts: %s\n", what);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Lcs.h"
 #include "tests/textdiff/RegionChecks.h"
 #include "textdiff/CharDiff.h"
 #include "textdiff/RegionBuilder.h"
@@ -17,19 +18,6 @@ class CharDiffTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallDiffAllocator(); }
 };
-
-long LcsLength(const std::string& a, const std::string& b) {
-    std::vector<long> row(b.size() + 1, 0);
-    for (char ca : a) {
-        long diagonal = 0;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            long above = row[j];
-            row[j] = ca == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 // Random pairs over a few letters plus the bytes an encoding could confuse with
 // the record end: CR, LF, 0x01, 0x02, and high bytes.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Lcs.h"
 #include "tests/xdiff/XdiffHarness.h"
 
 namespace {
@@ -74,19 +75,6 @@ std::vector<std::string> SplitRecords(const std::string& bytes) {
         start = end;
     }
     return records;
-}
-
-long LcsLength(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    std::vector<long> row(b.size() + 1, 0);
-    for (const std::string& ra : a) {
-        long diagonal = 0;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            long above = row[j];
-            row[j] = ra == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // Applies the output to the old records; checks every removed record and the
