@@ -23,6 +23,13 @@ CDudadivTreeView::CDudadivTreeView(QWidget* parent) : QTreeWidget(parent) {
     setIconSize(QSize(kStateImageSize, kStateImageSize));
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelchanged(current); });
+    // The selection never goes empty: a Ctrl+click on the selected item would
+    // otherwise leave the right pane showing an item that looks unselected.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (selectedItems().isEmpty() && currentItem()) {
+            currentItem()->setSelected(true);
+        }
+    });
 }
 
 void CDudadivTreeView::OnInitialUpdate() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTest>
 #include <QTextEdit>
 
 #include "GuiTestSupport.h"
@@ -247,6 +248,21 @@ TEST(ComparisonFrame, SelectionSwapsTheRightPane) {
     EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
     Select(*frame, "Root");
     EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
+}
+
+TEST(ComparisonFrame, ControlClickKeepsTheShownTopicSelected) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    Select(*frame, "TC");
+    CDudadivTreeView* tree = frame->GetTreeView();
+    QTreeWidgetItem* item = tree->currentItem();
+    QWidget* shown = frame->GetRightView();
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualItemRect(item).center());
+
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(tree->currentItem(), item);
+    EXPECT_EQ(frame->GetRightView(), shown);
 }
 
 TEST(ComparisonFrame, TreeKeepsTheWidthTheUserGaveIt) {
