@@ -2,6 +2,8 @@
 
 #include <QBitmap>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include "viewer/DiffTreeItem.h"
 #include "viewer/HelpDiffFrame.h"
@@ -9,7 +11,8 @@
 
 namespace {
 const char* const kImageStrip = ":/res/TreeStates.xpm";
-}
+const char* const kLinedStyle = "Windows";
+}  // namespace
 
 CDudadivTreeView::CDudadivTreeView(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
@@ -43,6 +46,12 @@ void CDudadivTreeView::OnInitialUpdate() {
         m_imageList[i] = image;
     }
     m_bHasImages = true;
+    // Lines between the items and buttons at every parent, the root's included.
+    // The platform's default style draws no lines; the classic style does.
+    if (QStyle* lined = QStyleFactory::create(kLinedStyle)) {
+        lined->setParent(this);
+        setStyle(lined);
+    }
     setRootIsDecorated(true);
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 
@@ -212,6 +213,9 @@ TEST(ComparisonFrame, OpensWithTheTreeOnTheLeftAndABlankPane) {
     EXPECT_NE(dynamic_cast<CDudadivTreeView*>(splitter->widget(0)), nullptr);
     EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
     EXPECT_EQ(frame->GetTreeView()->m_pFrame, frame.get());
+    // Buttons at every parent, the root's included, and lines between the items.
+    EXPECT_TRUE(frame->GetTreeView()->rootIsDecorated());
+    EXPECT_EQ(frame->GetTreeView()->style()->name(), "windows");
 
     // Wider or narrower, the tree keeps its width and the right pane takes the change.
     frame->resize(1000, 500);
