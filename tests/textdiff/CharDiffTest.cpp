@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/Lcs.h"
+#include "tests/textdiff/ExpectedRegions.h"
 #include "tests/textdiff/RegionChecks.h"
 #include "textdiff/CharDiff.h"
 #include "textdiff/RegionBuilder.h"
@@ -101,12 +102,6 @@ TEST_F(CharDiffTest, LongPairsAreMinimal) {
     }
 }
 
-struct ExpectedRegion {
-    int kind;
-    std::string text;
-    int position;
-};
-
 struct DiffCase {
     const char* name;
     std::string oldText;
@@ -127,13 +122,7 @@ TEST_P(DiffExamplesTest, GivesRegions) {
     const DiffCase& c = GetParam();
     CRegions regions;
     DiffTexts(c.oldText.c_str(), c.newText.c_str(), regions);
-    ASSERT_EQ(regions.m_aRegions.size(), c.expected.size());
-    for (std::size_t k = 0; k < c.expected.size(); ++k) {
-        const CRegion& r = regions.m_aRegions[k];
-        EXPECT_EQ(r.m_nKind, c.expected[k].kind) << "region " << k;
-        EXPECT_EQ(r.m_strText, c.expected[k].text) << "region " << k;
-        EXPECT_EQ(r.m_nPosition, c.expected[k].position) << "region " << k;
-    }
+    ExpectRegions(regions, c.expected);
     EXPECT_EQ(CheckRegions(c.oldText, c.newText, regions), "");
 }
 

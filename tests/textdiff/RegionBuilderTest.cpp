@@ -4,15 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/textdiff/ExpectedRegions.h"
 #include "textdiff/RegionBuilder.h"
 
 namespace {
-
-struct ExpectedRegion {
-    int kind;
-    std::string text;
-    int position;
-};
 
 struct BuilderCase {
     const char* name;
@@ -41,14 +36,7 @@ TEST_P(RegionBuilderTest, BuildsMergedRegions) {
     regions.m_aRegions.emplace_back(REGION_COPY, "stale", 0);  // must be discarded
     builder.Build(regions);
 
-    ASSERT_EQ(regions.m_aRegions.size(), c.expected.size());
-    for (std::size_t k = 0; k < c.expected.size(); ++k) {
-        const CRegion& r = regions.m_aRegions[k];
-        EXPECT_EQ(r.m_nKind, c.expected[k].kind) << "region " << k;
-        EXPECT_EQ(r.m_strText, c.expected[k].text) << "region " << k;
-        EXPECT_EQ(r.m_nPosition, c.expected[k].position) << "region " << k;
-        EXPECT_EQ(r.m_nLength, static_cast<int>(c.expected[k].text.size())) << "region " << k;
-    }
+    ExpectRegions(regions, c.expected);
 }
 
 const BuilderCase kBuilderCases[] = {
