@@ -1,10 +1,11 @@
 #include "viewer/TopicFormView.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <QResizeEvent>
+#include <QEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -56,8 +57,12 @@ void SetFieldText(QTextEdit& edit, const QString& text) {
 }  // namespace
 
 CTopicFormView::CTopicFormView(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TopicForm>()) {
-    m_ui->setupUi(this);
+    : QScrollArea(parent), m_ui(std::make_unique<Ui::TopicForm>()), m_pForm(new QWidget) {
+    m_ui->setupUi(m_pForm);
+    m_templateSize = m_pForm->size();
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setWidget(m_pForm);
     DoDataExchange();
     SetFieldFont(IDC_TOPIC_TITLE);
     SetFieldFont(IDC_TOPIC_TEXT);
@@ -193,14 +198,25 @@ void CTopicFormView::OnModeChanged() {
     ShowRegions(*m_editText, FieldRegions(*m_pDiff, TOPIC_FIELD_TEXT), bMerge, bOldText);
 }
 
-void CTopicFormView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (!m_editText) {
-        return;
+bool CTopicFormView::viewportEvent(QEvent* event) {
+    const bool handled = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Resize) {
+        OnSize();
     }
+    return handled;
+}
+
+// The text field follows the visible height, keeping its margin to the bottom;
+// when the pane is too low for that, the field keeps its height. The form is
+// never smaller than designed, nor than its text field needs, and scrolls then.
+void CTopicFormView::OnSize() {
+    const QSize client = viewport()->size();
     const QRect field = m_editText->geometry();
-    const int height = event->size().height() - kTextFieldMargin - field.top();
+    const int height = client.height() - kTextFieldMargin - field.top();
     if (height >= 0) {
         m_editText->setGeometry(field.left(), field.top(), field.width(), height);
     }
+    const int formHeight = std::max({client.height(), m_templateSize.height(),
+                                     m_editText->geometry().bottom() + 1 + kTextFieldMargin});
+    m_pForm->resize(std::max(client.width(), m_templateSize.width()), formHeight);
 }

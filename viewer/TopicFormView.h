@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include <QWidget>
+#include <QScrollArea>
+#include <QSize>
 
 #include "compare/HelpDiff.h"
 
@@ -26,7 +27,8 @@ enum TopicFormControl {
 // The right pane showing one topic: its title and text in read-only fields. A
 // changed topic is shown merged, as the old text or as the new text, from the
 // regions stored when the files were compared; any other topic plainly.
-class CTopicFormView : public QWidget {
+// The form scrolls when the pane is smaller than the form's own size.
+class CTopicFormView : public QScrollArea {
     Q_OBJECT
 
 public:
@@ -54,12 +56,15 @@ public:
     QGroupBox* GetModeGroup() const { return m_wndMode; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void DoDataExchange();
+    void OnSize();
 
     std::unique_ptr<Ui::TopicForm> m_ui;
+    QWidget* m_pForm = nullptr;  // owned by the scroll area
+    QSize m_templateSize;        // the form's size as designed
     QGroupBox* m_wndMode = nullptr;
     QTextEdit* m_editText = nullptr;
     QTextEdit* m_editTitle = nullptr;

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "GuiTestSupport.h"
@@ -166,6 +168,13 @@ TEST(TopicFormView, FieldsAreReadOnlyInAFixedPitchFontOfTwelvePixels) {
     }
 }
 
+// Resizes the view and lets it lay out its scroll bars, which it does through
+// posted events.
+void ResizeView(CTopicFormView& view, int width, int height) {
+    view.resize(width, height);
+    QCoreApplication::processEvents();
+}
+
 TEST(TopicFormView, TextFieldFollowsTheHeightWithItsMargin) {
     CTopicFormView view;
     view.show();  // a hidden widget gets its size changes only when shown
@@ -174,7 +183,7 @@ TEST(TopicFormView, TextFieldFollowsTheHeightWithItsMargin) {
     const QRect titleBefore = title->geometry();
     const QRect textBefore = text->geometry();
 
-    view.resize(700, 500);
+    ResizeView(view, 700, 500);
     EXPECT_EQ(text->geometry().top(), textBefore.top());
     EXPECT_EQ(text->geometry().width(), textBefore.width());
     EXPECT_EQ(text->geometry().top() + text->geometry().height(),
@@ -183,8 +192,25 @@ TEST(TopicFormView, TextFieldFollowsTheHeightWithItsMargin) {
 
     // Too low for the margin: the field keeps the height it had.
     const int height = text->height();
-    view.resize(700, textBefore.top() + CTopicFormView::kTextFieldMargin - 1);
+    ResizeView(view, 700, textBefore.top() + CTopicFormView::kTextFieldMargin - 1);
     EXPECT_EQ(text->height(), height);
+}
+
+TEST(TopicFormView, ScrollsWhenThePaneIsSmallerThanTheForm) {
+    CTopicFormView view;
+    view.show();
+    ResizeView(view, 700, 500);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+
+    // Narrower and lower than the form: both bars, and every control can be
+    // scrolled to, the right end of the fields included.
+    ResizeView(view, 300, 120);
+    EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    const QRect text = view.GetField(IDC_TOPIC_TEXT)->geometry();
+    EXPECT_GE(view.widget()->width(), text.right() + 1);
+    EXPECT_GE(view.widget()->height(), text.bottom() + 1);
 }
 
 }  // namespace
