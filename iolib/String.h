@@ -32,6 +32,12 @@ public:
     // The text followed by a zero byte; null until the string is first read or assigned.
     const char* GetData() const { return data.get(); }
 
+    // Every byte of the text, zero bytes included: the one view of a text that
+    // keys, comparison, diffs, labels, views and reports all use.
+    std::string_view View() const {
+        return data ? std::string_view(data.get(), length) : std::string_view();
+    }
+
     // Replaces the text with a copy of `text` (used to build help files in code).
     void Assign(std::string_view text);
 

@@ -167,8 +167,14 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
 }
 
 void DiffTexts(const char* oldText, const char* newText, CRegions& regions) {
-    const long oldLength = static_cast<long>(std::strlen(oldText));
-    const long newLength = static_cast<long>(std::strlen(newText));
+    DiffTexts(std::string_view(oldText), std::string_view(newText), regions);
+}
+
+void DiffTexts(std::string_view oldTextView, std::string_view newTextView, CRegions& regions) {
+    const char* const oldText = oldTextView.data();
+    const char* const newText = newTextView.data();
+    const long oldLength = static_cast<long>(oldTextView.size());
+    const long newLength = static_cast<long>(newTextView.size());
 
     mmfile_t oldFile = {};
     if (TextToMemoryFile(oldText, oldLength, &oldFile) < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "textdiff/Region.h"
 #include "xdiff/xdiff.h"
@@ -14,6 +15,8 @@ void InstallDiffAllocator();
 // Diffs two zero-terminated texts character by character into `regions`.
 // Throws a const char* message: "error: cannot create mmfiles" or "error: diff failed".
 void DiffTexts(const char* oldText, const char* newText, CRegions& regions);
+// The same over every byte of both texts, zero bytes included.
+void DiffTexts(std::string_view oldText, std::string_view newText, CRegions& regions);
 
 // The steps of DiffTexts.
 int TextToMemoryFile(const char* text, long length, mmfile_t* mmfile);
