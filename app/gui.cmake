@@ -3,6 +3,8 @@
 add_library(orvdiff_gui STATIC
   AboutDlg.cpp
   AboutDlg.h
+  ComparisonLaunch.cpp
+  ComparisonLaunch.h
   DIdudeviRer.cpp
   DIdudeviRer.h
   DudadivDlg.cpp

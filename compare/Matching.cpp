@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compare/StringSet.h"
+#include "iolib/Progress.h"
 #include "textdiff/CharDiff.h"
 
 using IOLib::HelpFolder;
@@ -119,6 +120,7 @@ bool CompareHelp(IOLib::Help* oldHelp, IOLib::Help* newHelp, CFolderDiff& root) 
 
 bool CompareFolder(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     result.m_group = oldFolder;
+    IOLib::ReportFolderCompared();
     const bool subfoldersDiffer = CompareSubfolders(oldFolder, newFolder, result);
     const bool topicsDiffer = CompareTopics(oldFolder, newFolder, result);
     return subfoldersDiffer || topicsDiffer;
@@ -143,6 +145,7 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
+        IOLib::CheckCancelled();
         // Most paired topics are equal: they need neither a diff nor a record.
         if (SameFields(*oldTopic, *newTopic)) {
             result.m_sameElements.push_back(newTopic);

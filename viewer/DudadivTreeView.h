@@ -29,6 +29,9 @@ public:
     QIcon GetStateIcon(int image, int selectedImage) const;
     QPixmap GetImage(int index) const;
 
+    // Scrolls sideways as well, so that a deep item's label comes into view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
     CHelpDiffFrame* m_pFrame = nullptr;  // not owned; set by the frame
 
 private:

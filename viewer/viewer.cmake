@@ -10,6 +10,8 @@ target_sources(orvdiff_gui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/HelpDiffFrame.h
   ${CMAKE_CURRENT_SOURCE_DIR}/HelpText.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HelpText.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/MergedText.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/MergedText.h
   ${CMAKE_CURRENT_SOURCE_DIR}/StateImages.h
   ${CMAKE_CURRENT_SOURCE_DIR}/TopicFormView.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/TopicFormView.h

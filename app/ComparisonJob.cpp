@@ -1,0 +1,51 @@
+#include "app/ComparisonJob.h"
+
+#include <exception>
+#include <new>
+
+#include "app/HelpLoading.h"
+#include "app/UserMessages.h"
+#include "iolib/Progress.h"
+
+std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,
+                                                  const std::string& newName,
+                                                  IOLib::CProgress& progress,
+                                                  std::string& failure,
+                                                  const HelpComparer& compare) {
+    const IOLib::CProgressScope watched(progress);
+    try {
+        auto comparison = std::make_unique<CHelpComparison>();
+        {
+            // Both files are read before either is parsed. The blocks go as soon
+            // as both are parsed: a Help keeps nothing of its block.
+            uint32_t oldLength = 0;
+            uint32_t newLength = 0;
+            std::unique_ptr<unsigned char[]> oldBlock = ReadWholeFile(oldName, oldLength, failure);
+            if (!oldBlock) {
+                return nullptr;
+            }
+            std::unique_ptr<unsigned char[]> newBlock = ReadWholeFile(newName, newLength, failure);
+            if (!newBlock) {
+                return nullptr;
+            }
+            comparison->oldHelp = LoadHelp(oldBlock.get(), oldLength, failure);
+            if (!comparison->oldHelp) {
+                return nullptr;
+            }
+            comparison->newHelp = LoadHelp(newBlock.get(), newLength, failure);
+            if (!comparison->newHelp) {
+                return nullptr;
+            }
+        }
+        comparison->differs = compare(comparison->oldHelp.get(), comparison->newHelp.get(),
+                                      comparison->rootDiff);
+        return comparison;
+    } catch (const char* text) {
+        failure = text;
+    } catch (const std::bad_alloc&) {
+        failure = kOutOfMemoryMessage;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    return nullptr;
+}
