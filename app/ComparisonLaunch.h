@@ -47,6 +47,7 @@ public:
     void Start();
     void Cancel();
     bool IsRunning() const;
+    const IOLib::CProgress& GetProgress() const { return m_progress; }
     // Null until the progress is shown.
     QProgressDialog* GetProgressDialog() const { return m_progressDialog.get(); }
 

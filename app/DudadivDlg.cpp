@@ -54,8 +54,9 @@ CDudadivDlg::CDudadivDlg(QWidget* parent)
     setFixedSize(size());
     // A top-level window of its own, not a dialog: the window manager then gives
     // it a taskbar button instead of tying it to a hidden leader window.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(m_icon);
     m_messageBox = [this](const QString& caption, const QString& text) {
         ShowMessageBox(caption, text);
