@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/HelpLoading.h"
+#include "compare/DiffWalk.h"
 #include "compare/Matching.h"
 #include "textdiff/CharDiff.h"
 
@@ -56,17 +57,29 @@ struct Counts {
     long addedFolders = 0;
 };
 
-void Count(const CFolderDiff& record, Counts& counts) {
-    counts.sameTopics += static_cast<long>(record.m_sameElements.size());
-    counts.removedTopics += static_cast<long>(record.m_removedElements.size());
-    counts.addedTopics += static_cast<long>(record.m_addedElements.size());
-    counts.changedTopics += static_cast<long>(record.m_changedElements.size());
-    counts.removedFolders += static_cast<long>(record.m_removedGroups.size());
-    counts.addedFolders += static_cast<long>(record.m_addedGroups.size());
-    for (const CFolderDiff& sub : record.m_changedGroups) {
-        ++counts.changedFolders;
-        Count(sub, counts);
-    }
+// The entries of every record's lists; what lies inside a folder that is
+// unchanged, removed or added is not counted again.
+Counts Count(const CFolderDiff& root) {
+    Counts counts;
+    WalkComparison(root, [&counts](const CDiffItem& item, int depth) {
+        const bool folder = item.IsFolder();
+        switch (item.GetState()) {
+            case DiffState::Same:
+                counts.sameTopics += !folder;
+                break;
+            case DiffState::Removed:
+                (folder ? counts.removedFolders : counts.removedTopics) += 1;
+                break;
+            case DiffState::Added:
+                (folder ? counts.addedFolders : counts.addedTopics) += 1;
+                break;
+            case DiffState::Changed:
+                (folder ? counts.changedFolders : counts.changedTopics) += depth > 0;
+                break;
+        }
+        return item.GetKind() == DiffItemKind::FolderRecord;
+    });
+    return counts;
 }
 
 std::unique_ptr<unsigned char[]> Read(const char* name, uint32_t& length) {
@@ -138,8 +151,7 @@ int main(int argc, char** argv) {
     const Clock::time_point t3 = Clock::now();
     const double peak = PeakResidentBytes();
 
-    Counts counts;
-    Count(root, counts);
+    const Counts counts = Count(root);
     const double files = static_cast<double>(oldLength) + newLength;
     const double load = Seconds(t2 - t0);
     const double compare = Seconds(t3 - t2);
