@@ -14,7 +14,7 @@ struct MatchCase {
     const char* oldFile;  // descriptions of the two help files
     const char* newFile;
     bool differs;      // what CompareHelp returns
-    const char* dump;  // every list of the root record, as DumpRecord writes it
+    const char* dump;  // the comparison as DumpRecord writes it
 };
 
 // clang-format off
@@ -106,7 +106,7 @@ const MatchCase kMatchCases[] = {
      "folder D\n  topic x\nfolder D\n  topic y\ntopic dup one\n  | a\ntopic dup two\n  | b\n",
      "folder D\n  topic y\ntopic dup two\n  | b\n",
      true,
-     "= D/\n- D/\n= dup two\n- dup one\n"},
+     "- D/\n= D/\n- dup one\n= dup two\n"},
 
     {"OldDuplicateKeysStayVisibleWhenTheLastIsUnpaired",
      "topic dup one\ntopic dup two\n",
@@ -147,19 +147,19 @@ const MatchCase kMatchCases[] = {
      "folder f9\nfolder f1\nfolder f5\ntopic z\ntopic m\ntopic keep\ntopic a\ntopic q\ntopic c\n",
      "topic keep\n",
      true,
-     "- f9/\n- f1/\n- f5/\n= keep\n- z\n- m\n- a\n- q\n- c\n"},
+     "- f9/\n- f1/\n- f5/\n- z\n- m\n- a\n- q\n- c\n= keep\n"},
 
-    {"EveryStateInOneFolderInFieldOrder",
+    {"EveryStateInOneFolderInTreeOrder",
      "folder gone\nfolder same\nfolder changed\n  topic c\n    | 1\n"
      "topic gone\ntopic same\ntopic changed\n  | x\n",
      "topic added\ntopic changed\n  | y\ntopic same\nfolder changed\n  topic c\n    | 2\n"
      "folder added\nfolder same\n",
      true,
-     "= same/\n- gone/\n+ added/\n~ changed/\n"
+     "- gone/\n= same/\n+ added/\n~ changed/\n"
      "  ~ c\n"
      "    title c\n"
      "    text [-1-]{+2+}\n"
-     "= same\n- gone\n+ added\n"
+     "- gone\n= same\n+ added\n"
      "~ changed\n"
      "  title changed\n"
      "  text [-x-]{+y+}\n"},
@@ -218,7 +218,7 @@ TEST(CompareHelpTest, ComparesFoldersNestedAsDeepAsTheReaderAllows) {
         record = &record->m_changedGroups.front();
     }
     ASSERT_EQ(record->m_changedElements.size(), 1u);
-    EXPECT_EQ(DumpRegions(record->m_changedElements.front().m_regions[TOPIC_FIELD_TEXT]),
+    EXPECT_EQ(DumpRegions(record->m_changedElements.front().GetRegions(TOPIC_FIELD_TEXT)),
               "[-old-]{+new+}");
 }
 
@@ -260,9 +260,11 @@ TEST_P(CompareTopicTest, FillsBothRegionListsAndTellsWhetherTheyDiffer) {
     CTopicDiff diff;
     EXPECT_EQ(CompareTopic(&oldTopic, &newTopic, diff), c.differs);
     EXPECT_EQ(diff.m_element, &oldTopic);
-    ASSERT_EQ(diff.m_regions.size(), static_cast<size_t>(TOPIC_FIELD_COUNT));
-    EXPECT_EQ(DumpRegions(diff.m_regions[TOPIC_FIELD_TITLE]), c.title);
-    EXPECT_EQ(DumpRegions(diff.m_regions[TOPIC_FIELD_TEXT]), c.text);
+    EXPECT_EQ(diff.m_newElement, &newTopic);
+    EXPECT_FALSE(diff.HasRegions());  // made when first asked for
+    EXPECT_EQ(DumpRegions(diff.GetRegions(TOPIC_FIELD_TITLE)), c.title);
+    EXPECT_EQ(DumpRegions(diff.GetRegions(TOPIC_FIELD_TEXT)), c.text);
+    EXPECT_TRUE(diff.HasRegions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CompareTopicTest, ::testing::ValuesIn(kTopicCases),

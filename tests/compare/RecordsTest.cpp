@@ -12,9 +12,8 @@ namespace {
 TEST(ElementDiffTest, StartsWithOneEmptyRegionListPerField) {
     CTopicDiff diff;
     EXPECT_EQ(diff.m_element, nullptr);
-    ASSERT_EQ(diff.m_regions.size(), static_cast<size_t>(TOPIC_FIELD_COUNT));
-    for (const CRegions& regions : diff.m_regions) {
-        EXPECT_TRUE(regions.m_aRegions.empty());
+    for (int field = 0; field < TOPIC_FIELD_COUNT; ++field) {
+        EXPECT_TRUE(diff.GetRegions(field).m_aRegions.empty());
     }
 }
 
