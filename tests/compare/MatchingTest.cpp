@@ -38,6 +38,12 @@ const MatchCase kMatchCases[] = {
      true,
      "- Old/\n+ New/\n"},
 
+    {"ZeroBytesCountInKeys",
+     "folder A\\x00x\ntopic k\\x00a\n",
+     "folder A\\x00y\ntopic k\\x00b\n",
+     true,
+     "- A\\0x/\n+ A\\0y/\n- k\\0a\n+ k\\0b\n"},
+
     {"FolderKeyIsTheWholeName",
      "folder A B\n",
      "folder A C\n",
@@ -184,6 +190,21 @@ TEST_P(MatchingTest, FillsEveryListAndTellsWhetherTheFilesDiffer) {
 
 INSTANTIATE_TEST_SUITE_P(Files, MatchingTest, ::testing::ValuesIn(kMatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A difference after a zero byte is a difference: the states are decided by
+// every byte, and no merged text is made to decide them.
+TEST(CompareHelpTest, ADifferenceAfterAZeroByteChangesTheTopic) {
+    auto oldHelp = ParseHelpDescription("topic t\n  | same\\x00old\ntopic u\\x00\n  | x\n");
+    auto newHelp = ParseHelpDescription("topic t\n  | same\\x00new\ntopic u\\x00\n  | x\n");
+    CFolderDiff root;
+    EXPECT_TRUE(CompareHelp(oldHelp.get(), newHelp.get(), root));
+    ASSERT_EQ(root.m_changedElements.size(), 1u);
+    EXPECT_EQ(root.m_changedElements[0].m_element, oldHelp->root.topics.GetAt(0));
+    EXPECT_EQ(root.m_changedElements[0].m_newElement, newHelp->root.topics.GetAt(0));
+    EXPECT_FALSE(root.m_changedElements[0].HasRegions());
+    ASSERT_EQ(root.m_sameElements.size(), 1u);  // equal to the last byte, zero bytes and all
+    EXPECT_EQ(root.m_sameElements[0], newHelp->root.topics.GetAt(1));
+}
 
 TEST(CompareHelpTest, EmptiesAnEarlierResultBeforeFilling) {
     auto a = ParseHelpDescription("folder A\n  topic t\n    | 1\ntopic x\n");
