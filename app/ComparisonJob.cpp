@@ -3,8 +3,8 @@
 #include <exception>
 #include <new>
 
-#include "app/HelpLoading.h"
-#include "app/UserMessages.h"
+#include "loading/HelpLoading.h"
+#include "loading/UserMessages.h"
 #include "iolib/Progress.h"
 
 std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,

@@ -10,7 +10,7 @@
 #include "app/ComparisonLaunch.h"
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
-#include "app/UserMessages.h"
+#include "loading/UserMessages.h"
 #include "compare/Matching.h"
 #include "textdiff/CharDiff.h"
 #include "viewer/HelpDiffFrame.h"

@@ -36,9 +36,11 @@ class MergedBreaks : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(MergedBreaks, EveryChangedBreakIsVisible) {
     const BreakCase& c = GetParam();
+    CTopicDiff::Fields fields;
+    fields[TOPIC_FIELD_TITLE].m_aRegions = {CRegion(REGION_COPY, "T", 0)};
+    DiffTexts(c.oldText, c.newText, fields[TOPIC_FIELD_TEXT]);
     CTopicDiff diff;
-    diff.m_regions[TOPIC_FIELD_TITLE].m_aRegions = {CRegion(REGION_COPY, "T", 0)};
-    DiffTexts(c.oldText, c.newText, diff.m_regions[TOPIC_FIELD_TEXT]);
+    diff.SetRegions(fields);
     CTopicFormView view;
     view.ShowTopic(&diff, nullptr);
     const QTextEdit& text = *view.GetField(IDC_TOPIC_TEXT);
@@ -47,9 +49,10 @@ TEST_P(MergedBreaks, EveryChangedBreakIsVisible) {
 
     // Whatever the regions, each deleted or inserted one marks a character.
     std::vector<int> positions;
-    DecodeMergedText(diff.m_regions[TOPIC_FIELD_TEXT], positions);
+    const CRegions& regions = diff.GetRegions(TOPIC_FIELD_TEXT);
+    DecodeMergedText(regions, positions);
     std::size_t start = 0;
-    for (const CRegion& region : diff.m_regions[TOPIC_FIELD_TEXT].m_aRegions) {
+    for (const CRegion& region : regions.m_aRegions) {
         const std::size_t end = start + region.m_strText.size();
         if (region.m_nKind != REGION_COPY) {
             EXPECT_LT(positions[start], positions[end]) << "region at byte " << start;
@@ -75,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BreakCase>& info) { return info.param.name; });
 
 TEST(MergedBreaks, OtherModesShowTheTextsPlain) {
+    CTopicDiff::Fields fields;
+    DiffTexts(std::string("a\rb"), std::string("a\r\nb"), fields[TOPIC_FIELD_TEXT]);
     CTopicDiff diff;
-    DiffTexts(std::string("a\rb"), std::string("a\r\nb"), diff.m_regions[TOPIC_FIELD_TEXT]);
+    diff.SetRegions(fields);
     CTopicFormView view;
     view.ShowTopic(&diff, nullptr);
     view.GetModeButton(IDC_MODE_OLD_TEXT)->click();
