@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -52,6 +56,15 @@ int DefaultFrameHeight(const QWidget& frame) {
     const QScreen* screen = frame.screen();
     return screen ? screen->availableGeometry().height() * kNumerator / kDenominator
                   : frame.height();
+}
+
+// Hands memory freed by a comparison back to the system. The allocator keeps
+// freed blocks for reuse, most of all in the worker thread's arena, so without
+// this a cancelled or closed comparison of large files would stay resident.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -169,6 +182,9 @@ void CComparisonLaunch::OnWorkerFinished() {
     m_result.reset();  // a comparison finished after Cancel goes unseen
     m_thread->wait();  // `finished` comes just before the thread's very end
     m_thread.reset();
+    if (!outcome.comparison) {
+        ReturnFreedMemory();
+    }
     // The owner may delete this launch from `done`: nothing of it is used after.
     Done done = std::move(m_done);
     if (done) {
@@ -192,5 +208,6 @@ CHelpDiffFrame* OpenComparisonWindow(std::unique_ptr<CHelpComparison> comparison
     frame->show();
     frame->raise();
     frame->activateWindow();
+    QObject::connect(frame.get(), &QObject::destroyed, [] { ReturnFreedMemory(); });
     return frame.release();  // deletes itself when closed, or when the program ends
 }
