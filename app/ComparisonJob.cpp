@@ -3,14 +3,13 @@
 #include <exception>
 #include <new>
 
+#include "iolib/Progress.h"
 #include "loading/HelpLoading.h"
 #include "loading/UserMessages.h"
-#include "iolib/Progress.h"
 
 std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,
                                                   const std::string& newName,
-                                                  IOLib::CProgress& progress,
-                                                  std::string& failure,
+                                                  IOLib::CProgress& progress, std::string& failure,
                                                   const HelpComparer& compare) {
     const IOLib::CProgressScope watched(progress);
     try {
@@ -37,8 +36,8 @@ std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,
                 return nullptr;
             }
         }
-        comparison->differs = compare(comparison->oldHelp.get(), comparison->newHelp.get(),
-                                      comparison->rootDiff);
+        comparison->differs =
+            compare(comparison->oldHelp.get(), comparison->newHelp.get(), comparison->rootDiff);
         return comparison;
     } catch (const char* text) {
         failure = text;

@@ -21,6 +21,5 @@ using HelpComparer = std::function<bool(IOLib::Help*, IOLib::Help*, CFolderDiff&
 // is cancelled, having released everything.
 std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,
                                                   const std::string& newName,
-                                                  IOLib::CProgress& progress,
-                                                  std::string& failure,
+                                                  IOLib::CProgress& progress, std::string& failure,
                                                   const HelpComparer& compare);

@@ -37,8 +37,8 @@ std::string FileNameBytes(const QString& name) {
 }
 
 QString Megabytes(uint64_t bytes) {
-    return QLocale(QLocale::Russian).toString(static_cast<double>(bytes) / kBytesPerMegabyte, 'f',
-                                              1);
+    return QLocale(QLocale::Russian)
+        .toString(static_cast<double>(bytes) / kBytesPerMegabyte, 'f', 1);
 }
 
 int PartOf(uint64_t done, uint64_t total) {
@@ -97,8 +97,9 @@ void CComparisonLaunch::Start() {
         }
     }));
     m_thread->setStackSize(kWorkerStackSize);
-    connect(m_thread.get(), &QThread::finished, this, [this] { OnWorkerFinished(); },
-            Qt::QueuedConnection);
+    connect(
+        m_thread.get(), &QThread::finished, this, [this] { OnWorkerFinished(); },
+        Qt::QueuedConnection);
 
     m_delay = std::make_unique<QTimer>();
     m_delay->setSingleShot(true);
@@ -158,8 +159,9 @@ void CComparisonLaunch::UpdateProgress() {
     const int value = PartOf(read, m_totalBytes) + PartOf(parsed, m_totalBytes) +
                       (compared > 0 ? PartOf(compared, toCompare) : 0);
     const QString total = Megabytes(m_totalBytes);
-    const QString text = QString::fromUtf8("Прочитано: %1 из %2 МБ\nРазобрано: %3 из %2 МБ\n"
-                                           "Сравнено папок: %4")
+    const QString text = QString::fromUtf8(
+                             "Прочитано: %1 из %2 МБ\nРазобрано: %3 из %2 МБ\n"
+                             "Сравнено папок: %4")
                              .arg(Megabytes(read), total, Megabytes(parsed))
                              .arg(compared);
     m_progressDialog->setLabelText(text);

@@ -10,8 +10,8 @@
 #include "app/ComparisonLaunch.h"
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
-#include "loading/UserMessages.h"
 #include "compare/Matching.h"
+#include "loading/UserMessages.h"
 #include "textdiff/CharDiff.h"
 #include "viewer/HelpDiffFrame.h"
 

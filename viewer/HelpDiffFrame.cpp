@@ -123,10 +123,12 @@ void CHelpDiffFrame::AddZoomActions() {
         void (CHelpDiffFrame::*apply)();
     };
     const Zoom zooms[] = {
-        {"Крупнее", {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                     QKeySequence::ZoomIn},
+        {"Крупнее",
+         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+          QKeySequence::ZoomIn},
          &CHelpDiffFrame::ZoomIn},
-        {"Мельче", {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut},
+        {"Мельче",
+         {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut},
          &CHelpDiffFrame::ZoomOut},
         {"Обычный размер", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &CHelpDiffFrame::ResetZoom},
     };

@@ -18,7 +18,8 @@ QString DecodeMergedText(const CRegions& regions, std::vector<int>& positions) {
     std::vector<unsigned char> kinds;
     for (const CRegion& region : regions.m_aRegions) {
         bytes += region.m_strText;
-        kinds.insert(kinds.end(), region.m_strText.size(), static_cast<unsigned char>(region.m_nKind));
+        kinds.insert(kinds.end(), region.m_strText.size(),
+                     static_cast<unsigned char>(region.m_nKind));
     }
     const std::size_t count = bytes.size();
     positions.assign(count + 1, 0);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <QEvent>
-#include <QWheelEvent>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include "ui_TopicForm.h"
 #include "viewer/HelpText.h"

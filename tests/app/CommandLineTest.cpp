@@ -22,15 +22,18 @@ struct ProcessRun {
 };
 
 QProcessEnvironment TestEnvironment() {
+    // The windows' settings go to a folder of the test's own, not the user's.
+    static QTemporaryDir config;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("ORVDIFF_TEST_AUTOCLOSE", "1");
+    environment.insert("XDG_CONFIG_HOME", config.path());
     return environment;
 }
 
 ProcessRun RunProcess(const QString& program, const QStringList& arguments,
-               const QString& folder = QString(),
-               const QProcessEnvironment& environment = TestEnvironment()) {
+                      const QString& folder = QString(),
+                      const QProcessEnvironment& environment = TestEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty()) {
@@ -62,7 +65,9 @@ protected:
             << HelpToBytes(*ParseHelpDescription(description));
         return path;
     }
-    ProcessRun Orvdiff(const QStringList& arguments) { return RunProcess(ORVDIFF_PROGRAM, arguments); }
+    ProcessRun Orvdiff(const QStringList& arguments) {
+        return RunProcess(ORVDIFF_PROGRAM, arguments);
+    }
 
     QTemporaryDir m_dir;
     QString m_old;

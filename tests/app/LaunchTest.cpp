@@ -76,9 +76,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_old = Write("old.zhp", HelpToBytes(*ParseHelpDescription("topic T one\n  | old\n")));
         m_new = Write("new.zhp", HelpToBytes(*ParseHelpDescription("topic T one\n  | new\n")));
-        m_dialog.SetMessageBox([this](const QString&, const QString& text) {
-            m_messages.push_back(text);
-        });
+        m_dialog.SetMessageBox(
+            [this](const QString&, const QString& text) { m_messages.push_back(text); });
     }
     void TearDown() override {
         DIdudeviRer::CloseComparisonWindows();
@@ -324,6 +323,18 @@ TEST_F(Launch, TheStartDialogIsATopLevelApplicationWindow) {
     EXPECT_EQ(m_dialog.parentWidget(), nullptr);
     EXPECT_TRUE(m_dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(m_dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Launch, ScreenReadersReadWhatEachFieldAndButtonIsFor) {
+    EXPECT_EQ(m_dialog.m_oldNameEdit->accessibleName(), "Старый файл");
+    EXPECT_EQ(m_dialog.m_newNameEdit->accessibleName(), "Новый файл");
+    const auto button = [this](const char* name) {
+        return m_dialog.findChild<QPushButton*>(name)->accessibleName();
+    };
+    EXPECT_EQ(button("openOldButton"), "Открыть старый файл");
+    EXPECT_EQ(button("openNewButton"), "Открыть новый файл");
+    EXPECT_EQ(m_dialog.findChild<QLabel*>("oldNameLabel")->buddy(), m_dialog.m_oldNameEdit);
+    EXPECT_EQ(m_dialog.findChild<QLabel*>("newNameLabel")->buddy(), m_dialog.m_newNameEdit);
 }
 
 TEST(QtTranslations, GiveQtsOwnTextsInRussianAndAreOptional) {

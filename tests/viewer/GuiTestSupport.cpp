@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QThread>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DiffTreeItem.h"

@@ -195,8 +195,8 @@ TEST(Window, ZoomAppliesToEveryTopicOfTheWindow) {
     // Ctrl+wheel over the text zooms the window's text, not that field alone.
     QTextEdit& text = *TopicView(*frame)->GetField(IDC_TOPIC_TEXT);
     const QPointF at(10, 10);
-    QWheelEvent wheel(at, text.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, text.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(text.viewport(), &wheel);
     EXPECT_EQ(pixels(), normal + 2 * step);
     EXPECT_EQ(frame->GetZoom(), 2);
