@@ -1,7 +1,7 @@
 # The comparison window: frame, tree, topic view, and the display of help-file text.
 target_sources(orvdiff_gui PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/DiffTreeItem.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/DiffTreeItem.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/DiffTreeModel.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DiffTreeModel.h
   ${CMAKE_CURRENT_SOURCE_DIR}/DudadivTreeView.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DudadivTreeView.h
   ${CMAKE_CURRENT_SOURCE_DIR}/EmptyView.cpp
@@ -10,6 +10,8 @@ target_sources(orvdiff_gui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/HelpDiffFrame.h
   ${CMAKE_CURRENT_SOURCE_DIR}/HelpText.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/HelpText.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/StateImageList.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/StateImageList.h
   ${CMAKE_CURRENT_SOURCE_DIR}/StateImages.h
   ${CMAKE_CURRENT_SOURCE_DIR}/TopicFormView.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/TopicFormView.h
