@@ -81,6 +81,15 @@ void SelectWorstTopic(CHelpDiffFrame& frame) {
         std::printf("no changed topic to select\n");
         return;
     }
+    // The same diff on a copy of the record first, to tell the diff from the view.
+    const CTopicDiff copy(*tree.GetDiffModel()->GetItem(index).GetTopicRecord());
+    const Clock::time_point diffStart = Clock::now();
+    copy.GetRegions(TOPIC_FIELD_TITLE);
+    const double diffTime = Seconds(Clock::now() - diffStart);
+    long regions = 0;
+    for (int field = 0; field < TOPIC_FIELD_COUNT; ++field) {
+        regions += static_cast<long>(copy.GetRegions(field).m_aRegions.size());
+    }
     const Clock::time_point start = Clock::now();
     tree.setCurrentIndex(index);
     QCoreApplication::processEvents();
@@ -89,8 +98,9 @@ void SelectWorstTopic(CHelpDiffFrame& frame) {
     const long characters =
         view ? static_cast<long>(view->GetField(IDC_TOPIC_TEXT)->toPlainText().size()) : -1;
     std::printf(
-        "worst changed topic  %7.3f s  until shown (%zu bytes of texts, %ld merged characters)\n",
-        shown, worst, characters);
+        "worst changed topic  %7.3f s  until shown (%zu bytes of texts, %ld regions, %ld merged "
+        "characters; its diff alone %.3f s)\n",
+        shown, worst, regions, characters, diffTime);
 }
 
 // Time from `start` to the window being exposed on the platform.
