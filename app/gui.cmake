@@ -20,3 +20,4 @@ set_target_properties(orvdiff_gui PROPERTIES
 
 add_executable(orvdiff main.cpp)
 target_link_libraries(orvdiff PRIVATE orvdiff_gui)
+install(TARGETS orvdiff)

@@ -44,7 +44,10 @@ constexpr char kHelp[] =
     "                  with new keys (default 0)\n"
     "  --rename N      number of folders renamed (default 0)\n"
     "Removed and edited topics are distinct. The same options and seed always give the\n"
-    "same file. A summary goes to standard error.\n";
+    "same file. A summary goes to standard error.\n"
+    "\n"
+    "  zhpgen --help     this text\n"
+    "  zhpgen --version  the version number\n";
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "zhpgen: " << why << "\n(zhpgen --help tells how to use it)\n";
@@ -199,6 +202,10 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "zhpgen " ORVDIFF_VERSION "\n";
         return 0;
     }
     try {
