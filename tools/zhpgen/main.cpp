@@ -48,7 +48,10 @@ constexpr char kHelp[] =
     "  --rewrite P     percentage of topics whose text is replaced by unrelated prose\n"
     "                  of the same length (default 0)\n"
     "Removed, edited and rewritten topics are distinct. The same options and seed always give the\n"
-    "same file. A summary goes to standard error.\n";
+    "same file. A summary goes to standard error.\n"
+    "\n"
+    "  zhpgen --help     this text\n"
+    "  zhpgen --version  the version number\n";
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "zhpgen: " << why << "\n(zhpgen --help tells how to use it)\n";
@@ -212,6 +215,10 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "zhpgen " ORVDIFF_VERSION "\n";
         return 0;
     }
     try {
