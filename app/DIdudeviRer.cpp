@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -18,9 +19,9 @@
 namespace {
 
 const char* const kSettingsName = "orvdiff";
-const char* const kUsage = "Использование: orvdiff [СТАРЫЙ_ФАЙЛ НОВЫЙ_ФАЙЛ]\n";
+const char* const kUsage = "Использование: orvdiff [СТАРЫЙ_ФАЙЛ [НОВЫЙ_ФАЙЛ]]\n";
 // Set in the environment by the tests of the command line: every window that a
-// command-line comparison shows is printed to stdout and closed once shown.
+// start from the command line shows is printed to stdout and closed once shown.
 const char* const kAutoCloseVariable = "ORVDIFF_TEST_AUTOCLOSE";
 
 bool AutoClose() {
@@ -61,22 +62,34 @@ int DIdudeviRer::InitInstance() {
     InstallDiffAllocator();
 
     const QStringList names = arguments().mid(1);
-    if (names.isEmpty()) {
-        RunStartDialog();
-        return EXIT_OK;
-    }
-    if (names.size() != 2) {
+    if (names.size() > 2) {
         std::fputs(kUsage, stderr);
         return EXIT_FAILED;
     }
-    return RunComparison(names.at(0), names.at(1));
+    if (names.size() == 2) {
+        return RunComparison(names.at(0), names.at(1));
+    }
+    // One name, as a file manager passes a single file: it becomes the old file.
+    RunStartDialog(names.value(0));
+    return EXIT_OK;
 }
 
-void DIdudeviRer::RunStartDialog() {
+void DIdudeviRer::RunStartDialog(const QString& oldName) {
     {
         // Not QDialog::exec(): that would make the dialog application-modal and
         // block the comparison windows, which must stay usable beside it.
         CDudadivDlg dialog;
+        if (!oldName.isEmpty()) {
+            dialog.m_oldNameEdit->setText(oldName);
+            dialog.m_newNameEdit->setFocus();
+        }
+        if (AutoClose()) {
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                Print(QStringLiteral("dialog: ") + dialog.m_oldNameEdit->text() +
+                      QStringLiteral(" | ") + dialog.m_newNameEdit->text());
+                dialog.reject();
+            });
+        }
         QEventLoop loop;
         QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
         dialog.show();

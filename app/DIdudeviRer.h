@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-// The program: with no arguments it lives exactly as long as its start dialog;
-// given two file names it opens their comparison window at once and lives as
-// long as that window.
+// The program: with no arguments (or one file name, for the old file) it lives
+// exactly as long as its start dialog; given two file names it opens their
+// comparison window at once and lives as long as that window.
 class DIdudeviRer : public QApplication {
     Q_OBJECT
 
@@ -20,7 +20,8 @@ public:
     int InitInstance();
 
     // The part of InitInstance after the platform is set up; tests run it.
-    static void RunStartDialog();
+    // A given name stands in the old file's field at first.
+    static void RunStartDialog(const QString& oldName = QString());
     // Compares two files with no start dialog: the window's life, or the
     // message of the first failure, then the exit status.
     static int RunComparison(const QString& oldName, const QString& newName);

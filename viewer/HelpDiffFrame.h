@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include <QSize>
@@ -7,10 +9,9 @@
 
 #include "compare/HelpComparison.h"
 #include "compare/HelpDiff.h"
-#include "viewer/DiffTreeItem.h"
 
+class QModelIndex;
 class QSplitter;
-class QTreeWidgetItem;
 class CDudadivTreeView;
 
 // One comparison window: it owns both help files and the comparison of them,
@@ -23,11 +24,13 @@ public:
     static constexpr int kFrameWidth = 810;
     static constexpr int kInitialTreeWidth = 200;
 
-    // The three states of a folder that lies on one side only or on both unchanged.
-    enum FolderState { FOLDER_UNCHANGED, FOLDER_REMOVED, FOLDER_ADDED };
+    // Shows a failure that the window met (a diff that failed when a changed
+    // topic was selected, or memory running out then): the caught exception.
+    using FailureReporter = std::function<void(std::exception_ptr)>;
 
-    // Takes both files and compares them completely; no pane exists yet. Lets
-    // the comparison's failures (a thrown const char*, std::bad_alloc) through.
+    // Takes both files and compares them: every folder and topic gets its state;
+    // the merged texts of changed topics are made when they are shown. No pane
+    // exists yet. Lets the comparison's failures (std::bad_alloc) through.
     CHelpDiffFrame(std::unique_ptr<IOLib::Help> oldHelp, std::unique_ptr<IOLib::Help> newHelp);
     // Takes a comparison made elsewhere (on a worker thread) with both its files.
     explicit CHelpDiffFrame(CHelpComparison comparison);
@@ -35,21 +38,15 @@ public:
 
     // Titles the window, makes its panes and fills the tree; the window is not shown.
     void Create(const QString& title);
+    // Gives the tree its model of the comparison, with only the root expanded.
     void FillTree();
     // Replaces the right pane: a topic view for a changed topic's record or for a
-    // topic, a blank view when both are null.
+    // topic, a blank view when both are null. A changed topic's merged texts are
+    // made here when it is first shown; should that fail, the pane is blank and
+    // the failure goes to the reporter.
     void ShowSelection(const CTopicDiff* diff, const IOLib::Topic* topic);
-
-    // Tree building. Each makes an item, appends it to `parent` when there is one
-    // (else the item is left detached for the caller) and returns it.
-    static CDiffTreeItem* InsertTreeItem(QTreeWidgetItem* parent, int image, int selectedImage,
-                                         const IOLib::String& label,
-                                         CDiffTreeItem::LabelKind labelKind,
-                                         CDiffTreeItem::Datum datum);
-    static CDiffTreeItem* InsertGroupDiff(QTreeWidgetItem* parent, int image, int selectedImage,
-                                          const CFolderDiff& record);
-    static CDiffTreeItem* InsertFolderTree(QTreeWidgetItem* parent, int image, int selectedImage,
-                                           const IOLib::HelpFolder& folder, FolderState state);
+    // By default a message box "Ошибка" in front of this window.
+    void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
 
     // The size and tree width of the comparison window closed last, kept in the
     // user's settings; an invalid size or 0 when none was kept.
@@ -69,6 +66,7 @@ public:
     int GetZoom() const { return m_zoom; }
 
     bool Differs() const { return m_differs; }
+    const CFolderDiff& GetRootDiff() const { return m_rootDiff; }
     QSplitter* GetSplitter() const { return m_splitter; }
     CDudadivTreeView* GetTreeView() const;
     QWidget* GetRightView() const;
@@ -78,6 +76,8 @@ protected:
 
 private:
     void OnCreateClient();
+    void OnCurrentChanged(const QModelIndex& current);
+    void ShowFailureBox(std::exception_ptr failure);
     void AddZoomActions();
     void SetPaneStretch();
 
@@ -86,5 +86,6 @@ private:
     std::unique_ptr<IOLib::Help> m_newHelp;
     CFolderDiff m_rootDiff;
     bool m_differs = false;
+    FailureReporter m_reportFailure;
     int m_zoom = 0;
 };

@@ -98,9 +98,17 @@ TEST_F(CommandLine, AFailureShowsTheDialogsMessageAndEndsWithTwo) {
     }
 }
 
-TEST_F(CommandLine, OtherCountsOfArgumentsAreRefused) {
-    EXPECT_EQ(Orvdiff({m_old}).status, 2);
-    EXPECT_EQ(Orvdiff({m_old, m_new, m_old}).status, 2);
+TEST_F(CommandLine, OneNameOpensTheStartDialogWithIt) {
+    // As a file manager passes one chosen file.
+    const ProcessRun run = Orvdiff({m_old});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "dialog: " + m_old + " | \n");
+}
+
+TEST_F(CommandLine, MoreThanTwoNamesAreRefused) {
+    const ProcessRun run = Orvdiff({m_old, m_new, m_old});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty());
 }
 
 TEST_F(CommandLine, ServesAsGitsDifftool) {

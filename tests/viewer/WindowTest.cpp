@@ -159,14 +159,14 @@ TEST(Window, TheSelectedItemIsScrolledIntoViewSideways) {
         Key(*frame, Qt::Key_Down);
         EXPECT_TRUE(labelInView()) << "row " << i + 1;
     }
-    EXPECT_EQ(tree.currentItem()->text(0), "Deepest");
+    EXPECT_EQ(tree.currentIndex().data().toString(), "Deepest");
     EXPECT_GT(tree.horizontalScrollBar()->value(), 0);
     // And back to the root by type-ahead and by Home.
     Key(*frame, Qt::Key_Home);
     EXPECT_TRUE(labelInView());
     EXPECT_EQ(tree.horizontalScrollBar()->value(), 0);
     tree.keyboardSearch("Deepest");
-    EXPECT_EQ(tree.currentItem()->text(0), "Deepest");
+    EXPECT_EQ(tree.currentIndex().data().toString(), "Deepest");
     EXPECT_TRUE(labelInView());
 }
 
