@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "viewer/HelpDiffFrame.h"
@@ -94,6 +95,9 @@ void CComparisonLaunch::Start() {
             m_result = RunComparisonJob(oldName, newName, m_progress, m_failure, m_compare);
         } catch (const IOLib::CCancelled&) {
             m_cancelled = true;
+        }
+        if (!m_result) {
+            ReturnFreedMemory();  // here, not on the windows' thread
         }
     }));
     m_thread->setStackSize(kWorkerStackSize);
@@ -184,9 +188,6 @@ void CComparisonLaunch::OnWorkerFinished() {
     m_result.reset();  // a comparison finished after Cancel goes unseen
     m_thread->wait();  // `finished` comes just before the thread's very end
     m_thread.reset();
-    if (!outcome.comparison) {
-        ReturnFreedMemory();
-    }
     // The owner may delete this launch from `done`: nothing of it is used after.
     Done done = std::move(m_done);
     if (done) {
@@ -210,6 +211,7 @@ CHelpDiffFrame* OpenComparisonWindow(std::unique_ptr<CHelpComparison> comparison
     frame->show();
     frame->raise();
     frame->activateWindow();
-    QObject::connect(frame.get(), &QObject::destroyed, [] { ReturnFreedMemory(); });
+    QObject::connect(frame.get(), &QObject::destroyed,
+                     [] { QThreadPool::globalInstance()->start(ReturnFreedMemory); });
     return frame.release();  // deletes itself when closed, or when the program ends
 }
