@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "iolib/HelpFolder.h"
 
@@ -15,10 +16,20 @@ public:
     ~Help() override;
 
     std::unique_ptr<SerializedData> Serialize() const override;
+    // Reads a copy of `input`; the Help keeps no pointer into `input`.
     unsigned Deserialize(const void* input, unsigned length) override;
+
+    // Reads the file's whole block and keeps it: the texts are read in place,
+    // so that loading needs the block and the records and no copy of the texts.
+    // A block whose texts fill less than half of it is traded for a block of
+    // just the texts.
+    unsigned Deserialize(std::unique_ptr<unsigned char[]> block, uint32_t length);
 
     uint32_t number = 0;
     HelpFolder root;
+
+private:
+    std::unique_ptr<unsigned char[]> m_texts;  // every text read from a file
 };
 
 }  // namespace IOLib

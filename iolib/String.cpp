@@ -5,6 +5,7 @@
 
 #include "iolib/ByteOrder.h"
 #include "iolib/Exceptions.h"
+#include "iolib/TextBlock.h"
 
 namespace IOLib {
 
@@ -13,33 +14,53 @@ constexpr unsigned kShortHeaderSize = 1;
 constexpr unsigned kLongHeaderSize = 1 + kWord16Size;
 
 // The text of every empty string. Only ever read: GetData() gives it out as const.
-char g_emptyText[1] = {'\0'};
+const char g_emptyText[1] = {'\0'};
 }  // namespace
 
-void String::TextDeleter::operator()(char* text) const {
-    if (text != g_emptyText) {
-        delete[] text;
-    }
+String::~String() {
+    Release();
 }
 
-String::~String() = default;
+String& String::operator=(String&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = other.m_data;
+        m_owned = other.m_owned;
+        length = other.length;
+        other.m_data = nullptr;
+        other.m_owned = false;
+        other.length = 0;
+    }
+    return *this;
+}
+
+void String::Release() {
+    if (m_owned) {
+        delete[] m_data;
+    }
+    m_data = nullptr;
+    m_owned = false;
+}
 
 void String::Assign(std::string_view text) {
-    if (text.empty()) {
-        data.reset(g_emptyText);
-    } else {
-        TextPtr copy(new char[text.size() + 1]);
-        std::memcpy(copy.get(), text.data(), text.size());
-        copy[text.size()] = '\0';
-        data = std::move(copy);
+    if (text.size() > kMaxLength) {
+        throw std::length_error("a help-file string holds at most 65535 bytes");
     }
-    length = static_cast<uint32_t>(text.size());
+    if (text.empty()) {
+        Release();
+        m_data = g_emptyText;
+    } else {
+        char* copy = new char[text.size() + 1];
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        Release();
+        m_data = copy;
+        m_owned = true;
+    }
+    length = static_cast<uint16_t>(text.size());
 }
 
 std::unique_ptr<SerializedData> String::Serialize() const {
-    if (length > kMaxLength) {
-        throw std::length_error("a help-file string holds at most 65535 bytes");
-    }
     const bool isShort = length <= kMaxShortLength;
     const uint32_t size = (isShort ? kShortHeaderSize : kLongHeaderSize) + length;
     auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
@@ -48,10 +69,10 @@ std::unique_ptr<SerializedData> String::Serialize() const {
         *p++ = static_cast<unsigned char>(length);
     } else {
         *p++ = kLongMarker;
-        p = WriteWord16(p, static_cast<uint16_t>(length));
+        p = WriteWord16(p, length);
     }
     if (length != 0) {
-        std::memcpy(p, data.get(), length);
+        std::memcpy(p, m_data, length);
     }
     return std::make_unique<SerializedData>(block.release(), size);
 }
@@ -73,7 +94,10 @@ unsigned String::Deserialize(const void* input, unsigned length) {
     if (length - header < textLength) {
         throw DeserializationException(length);
     }
-    Assign(std::string_view(reinterpret_cast<const char*>(in + header), textLength));
+    TextBlock* block = TextBlock::Active();
+    if (textLength == 0 || !block || !block->Place(*this, in, header, textLength)) {
+        Assign(std::string_view(reinterpret_cast<const char*>(in + header), textLength));
+    }
     return header + textLength;
 }
 

@@ -86,12 +86,14 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& l
     return block;
 }
 
-std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
-                                      std::string& errorText) {
+namespace {
+
+template <class Block>
+std::unique_ptr<IOLib::Help> Load(Block block, uint32_t length, std::string& errorText) {
     auto help = std::make_unique<IOLib::Help>();
     char message[kMessageBufferSize];
     try {
-        help->Deserialize(bytes, length);
+        help->Deserialize(std::move(block), length);
         return help;
     } catch (const IOLib::BadSignatureException& e) {
         std::snprintf(message, sizeof message,
@@ -110,4 +112,16 @@ std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t lengt
     }
     errorText = message;
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
+                                      std::string& errorText) {
+    return Load(bytes, length, errorText);
+}
+
+std::unique_ptr<IOLib::Help> LoadHelp(std::unique_ptr<unsigned char[]> block, uint32_t length,
+                                      std::string& errorText) {
+    return Load(std::move(block), length, errorText);
 }

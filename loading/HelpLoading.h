@@ -20,3 +20,8 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& l
 // reader's message (kind of error and offset). The Help keeps no pointer into the block.
 std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
                                       std::string& errorText);
+
+// The same from a block that the Help takes over and reads in place, so that no
+// text is copied: loading then needs about the file's size and the records.
+std::unique_ptr<IOLib::Help> LoadHelp(std::unique_ptr<unsigned char[]> block, uint32_t length,
+                                      std::string& errorText);
