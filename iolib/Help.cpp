@@ -28,8 +28,12 @@ unsigned Help::Deserialize(const void* input, unsigned length) {
 }
 
 unsigned Help::Deserialize(std::unique_ptr<unsigned char[]> block, uint32_t length) {
-    // Held from the start, so that a Help that fails half-way still owns what
-    // its strings point into.
+    // The present tree may point into the present block: it goes first. The new
+    // block is held from the start, so that a Help that fails half-way still
+    // owns what its strings point into.
+    root.name = String();
+    root.subfolders.Resize(0);
+    root.topics.Resize(0);
     m_texts = std::move(block);
     unsigned char* in = m_texts.get();
     if (length < kWord32Size) {
@@ -55,7 +59,7 @@ unsigned Help::Deserialize(std::unique_ptr<unsigned char[]> block, uint32_t leng
     }
     if (texts < length / 2) {
         std::unique_ptr<unsigned char[]> small;
-        if (texts != 0) {
+        if (texts > 1) {  // more than the zero byte in front
             small = std::make_unique_for_overwrite<unsigned char[]>(texts);
             std::memcpy(small.get(), in, texts);
             TextBlock::Rebase(root, in, texts, small.get());

@@ -9,6 +9,10 @@ namespace IOLib {
 
 // A whole help file: signature, number, root folder, and nothing after it.
 class Help : public Serializable {
+    // Every text read from a file; declared first, so that it outlives the
+    // strings that point into it.
+    std::unique_ptr<unsigned char[]> m_texts;
+
 public:
     static constexpr uint32_t kSignature = 0x485A4803;  // bytes 03 48 5A 48
 
@@ -27,9 +31,6 @@ public:
 
     uint32_t number = 0;
     HelpFolder root;
-
-private:
-    std::unique_ptr<unsigned char[]> m_texts;  // every text read from a file
 };
 
 }  // namespace IOLib

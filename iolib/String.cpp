@@ -13,8 +13,9 @@ namespace {
 constexpr unsigned kShortHeaderSize = 1;
 constexpr unsigned kLongHeaderSize = 1 + kWord16Size;
 
-// The text of every empty string. Only ever read: GetData() gives it out as const.
-const char g_emptyText[1] = {'\0'};
+// The text of every empty string, after the byte that marks a text no string
+// owns. Only ever read: GetData() gives it out as const.
+const char g_emptyText[2] = {'\0', '\0'};
 }  // namespace
 
 String::~String() {
@@ -24,22 +25,20 @@ String::~String() {
 String& String::operator=(String&& other) noexcept {
     if (this != &other) {
         Release();
-        m_data = other.m_data;
-        m_owned = other.m_owned;
+        SetData(other.GetData());
         length = other.length;
-        other.m_data = nullptr;
-        other.m_owned = false;
+        other.SetData(nullptr);
         other.length = 0;
     }
     return *this;
 }
 
 void String::Release() {
-    if (m_owned) {
-        delete[] m_data;
+    const char* data = GetData();
+    if (data && data[-1] == kOwnedMark) {
+        delete[](data - 1);
     }
-    m_data = nullptr;
-    m_owned = false;
+    SetData(nullptr);
 }
 
 void String::Assign(std::string_view text) {
@@ -48,14 +47,14 @@ void String::Assign(std::string_view text) {
     }
     if (text.empty()) {
         Release();
-        m_data = g_emptyText;
+        SetData(g_emptyText + 1);
     } else {
-        char* copy = new char[text.size() + 1];
-        std::memcpy(copy, text.data(), text.size());
-        copy[text.size()] = '\0';
+        char* block = new char[text.size() + 2];
+        block[0] = kOwnedMark;
+        std::memcpy(block + 1, text.data(), text.size());
+        block[text.size() + 1] = '\0';
         Release();
-        m_data = copy;
-        m_owned = true;
+        SetData(block + 1);
     }
     length = static_cast<uint16_t>(text.size());
 }
@@ -72,7 +71,7 @@ std::unique_ptr<SerializedData> String::Serialize() const {
         p = WriteWord16(p, length);
     }
     if (length != 0) {
-        std::memcpy(p, m_data, length);
+        std::memcpy(p, GetData(), length);
     }
     return std::make_unique<SerializedData>(block.release(), size);
 }

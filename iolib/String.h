@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -11,16 +12,13 @@ namespace IOLib {
 // A length-prefixed text of 0 to 65535 bytes: one length byte (0..254), or the
 // marker 0xFF and a 16-bit little-endian length.
 //
-// A String is a plain record without a table pointer, so that a topic of two
-// strings stays small: files of many tiny records hold tens of millions of them.
-// Its text either lies in the block of the Help that was read in place (the
-// Help owns it) or in a block of the string's own.
+// A String is a plain record of 10 bytes, without a table pointer and aligned to
+// 2 bytes, so that a topic of two strings stays small: files of tiny records hold
+// tens of millions of them. Its text either lies in the block of the Help that
+// was read in place (the Help owns it) or in a block of the string's own. The
+// byte before every text says which: 1 before a text the string owns, 0 before
+// any other (see TextBlock).
 class String {
-    // Declared first, so that the record's other members can lie in the tail
-    // of a String (see Topic). `length` bytes and a zero byte; every empty text
-    // shares one zero byte.
-    const char* m_data = nullptr;
-
 public:
     static constexpr unsigned char kLongMarker = 0xFF;
     static constexpr uint32_t kMaxShortLength = 254;
@@ -42,12 +40,17 @@ public:
     unsigned Deserialize(const void* input, unsigned length);
 
     // The text followed by a zero byte; null until the string is first read or assigned.
-    const char* GetData() const { return m_data; }
+    const char* GetData() const {
+        const char* data;
+        std::memcpy(&data, m_data, sizeof data);
+        return data;
+    }
 
     // Every byte of the text, zero bytes included: the one view of a text that
     // keys, comparison, diffs, labels, views and reports all use.
     std::string_view View() const {
-        return m_data ? std::string_view(m_data, length) : std::string_view();
+        const char* data = GetData();
+        return data ? std::string_view(data, length) : std::string_view();
     }
 
     // Replaces the text with a copy of `text` (used to build help files in code).
@@ -59,9 +62,15 @@ public:
 private:
     friend class TextBlock;
 
+    static constexpr char kOwnedMark = 1;
+
+    void SetData(const char* data) { std::memcpy(m_data, &data, sizeof data); }
     void Release();
 
-    bool m_owned = false;  // m_data is a block of this string's own
+    // The address of `length` bytes and a zero byte, null until the string is
+    // first read or assigned; every empty text shares one zero byte. Kept as
+    // bytes so that the record needs no 8-byte alignment.
+    unsigned char m_data[sizeof(const char*)] = {};
 };
 
 }  // namespace IOLib

@@ -21,6 +21,9 @@ bool Inside(const void* p, const unsigned char* begin, uint64_t size) {
 
 TextBlock::TextBlock(unsigned char* begin, uint32_t size)
     : m_begin(begin), m_end(begin + size), m_front(begin), m_outer(t_active) {
+    if (size != 0) {
+        *m_front++ = '\0';
+    }
     t_active = this;
 }
 
@@ -43,8 +46,7 @@ bool TextBlock::Place(String& string, const unsigned char* record, unsigned head
     placed[textLength] = '\0';
     m_front = placed + textLength + 1;
     string.Release();
-    string.m_data = reinterpret_cast<const char*>(placed);
-    string.m_owned = false;
+    string.SetData(reinterpret_cast<const char*>(placed));
     string.length = static_cast<uint16_t>(textLength);
     return true;
 }
@@ -64,9 +66,9 @@ void TextBlock::Rebase(HelpFolder& folder, const unsigned char* from, uint32_t s
 
 void TextBlock::RebaseString(String& string, const unsigned char* from, uint32_t size,
                              const unsigned char* to) {
-    if (Inside(string.m_data, from, size)) {
-        string.m_data = reinterpret_cast<const char*>(
-            to + (reinterpret_cast<const unsigned char*>(string.m_data) - from));
+    const auto* data = reinterpret_cast<const unsigned char*>(string.GetData());
+    if (Inside(data, from, size)) {
+        string.SetData(reinterpret_cast<const char*>(to + (data - from)));
     }
 }
 

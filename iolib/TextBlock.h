@@ -12,7 +12,9 @@ class HelpFolder;
 // from inside the block moves its text to the front of the block, behind the
 // texts read before it, adds a zero byte and points there: no text is copied
 // elsewhere. The front never overtakes the reading, since each string record
-// gives up at least one length byte for its zero byte.
+// gives up at least one length byte for its zero byte. The front starts after
+// one zero byte, so that a zero byte stands before every text (a text that no
+// string owns, see String).
 //
 // A TextBlock is active on the thread that made it until it is destroyed.
 class TextBlock {

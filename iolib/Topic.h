@@ -11,7 +11,7 @@ namespace IOLib {
 class HelpFolder;
 
 // A plain record without a table pointer, held by value in its folder's array:
-// 40 bytes, since a file of nothing but empty topics holds one per 6 bytes.
+// 32 bytes, since a file of nothing but empty topics holds one per 6 bytes.
 class Topic {
 public:
     // number (4) + empty title (1) + empty text (1)
@@ -25,9 +25,8 @@ public:
     std::unique_ptr<SerializedData> Serialize() const;
     unsigned Deserialize(const void* input, unsigned length);
 
-    // The number lies in the text's tail padding.
-    [[no_unique_address]] String title;
-    [[no_unique_address]] String text;
+    String title;
+    String text;
     uint32_t number = 0;
     HelpFolder* parent = nullptr;  // not owned
 };
