@@ -9,6 +9,7 @@
 #include <new>
 
 #include "iolib/Exceptions.h"
+#include "loading/UserMessages.h"
 
 namespace {
 
@@ -78,8 +79,14 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& l
     }
     length = static_cast<uint32_t>(size);
 
+    // A block that cannot be had is memory running out, which the user is told
+    // as such wherever it happens; only a failing read is a read failure.
     std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
-    if (!block || !ReadFully(file.Get(), block.get(), length)) {
+    if (!block) {
+        errorText = kOutOfMemoryMessage;
+        return nullptr;
+    }
+    if (!ReadFully(file.Get(), block.get(), length)) {
         errorText = kReadFailure + fileName;
         return nullptr;
     }
