@@ -22,7 +22,7 @@
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "compare/DiffWalk.h"
 #include "textdiff/CharDiff.h"
 #include "viewer/DiffTreeModel.h"

@@ -25,12 +25,13 @@
 #include "app/AboutDlg.h"
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "textdiff/CharDiff.h"
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
 #include "viewer/HelpDiffFrame.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 

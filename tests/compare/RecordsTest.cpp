@@ -9,6 +9,7 @@
 #include "tests/compare/RecordDump.h"
 #include "textdiff/CharDiff.h"
 #include "tools/zhpdesc/HelpDescription.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 

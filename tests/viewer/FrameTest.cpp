@@ -22,6 +22,7 @@
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 

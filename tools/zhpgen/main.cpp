@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tools/zhpgen/HelpGenerator.h"
 
 namespace {
@@ -49,7 +49,10 @@ constexpr char kHelp[] =
     "  --rewrite P     percentage of topics whose text is replaced by unrelated prose\n"
     "                  of the same length (default 0)\n"
     "Removed, edited and rewritten topics are distinct. The same options and seed always give the\n"
-    "same file. A summary goes to standard error.\n";
+    "same file. A summary goes to standard error.\n"
+    "\n"
+    "  zhpgen --help     this text\n"
+    "  zhpgen --version  the version number\n";
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "zhpgen: " << why << "\n(zhpgen --help tells how to use it)\n";
@@ -225,6 +228,10 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "zhpgen " ORVDIFF_VERSION "\n";
         return 0;
     }
     try {
