@@ -40,23 +40,38 @@ const FieldCase kFieldCases[] = {
     // Every kind of line break continues at the indent, once.
     {"LineBreaks", {{C, "a\r\nb\rc\nd"}}, "a\n  b\n  c\n  d", "a\n  b\n  c\n  d"},
     {"EmptyLines", {{C, "a\r\n\r\nb"}}, "a\n  \n  b", "a\n  \n  b"},
-    // Colour stops before a break so the indent is plain, and starts again;
-    // a changed break is shown by a sign.
+    // Markers close before a break so the indent is plain, and open again; a
+    // changed break is shown by its sign.
     {"BreakInsideInsertion", {{C, "a"}, {I, "x\r\ny"}},
-     "a{+x\n  y+}",
+     "a{+x↵+}\n  {+y+}",
      "a\x1b[4;34mx↵\x1b[0m\n  \x1b[4;34my\x1b[0m"},
-    // A "\r\n" split between regions is still one break; the change of kind
-    // inside it is marked in front of the break, which is then of the later kind.
+    // A "\r\n" split between regions is still one break; each of its
+    // characters shows its own sign when only one of them changed.
     {"CrLfAcrossRegions", {{C, "a\r"}, {I, "\nc\r"}, {C, "\nb"}},
-     "a{+\n  c+}\n  b",
-     "a\x1b[4;34m↵\x1b[0m\n  \x1b[4;34mc\x1b[0m\n  b"},
-    {"DeletedBreak", {{C, "a"}, {D, "\r\n"}, {C, "b"}}, "a[-\n  -]b",
+     "a␍{+␊+}\n  {+c␍+}␊\n  b",
+     "a␍\x1b[4;34m␊\x1b[0m\n  \x1b[4;34mc␍\x1b[0m␊\n  b"},
+    {"DeletedBreak", {{C, "a"}, {D, "\r\n"}, {C, "b"}}, "a[-↵-]\n  b",
      "a\x1b[9;31m↵\x1b[0m\n  b"},
+    // A carriage return added to or taken from a line feed is never hidden.
+    {"CrInsertedBeforeLf", {{C, "a"}, {I, "\r"}, {C, "\nb"}}, "a{+␍+}␊\n  b",
+     "a\x1b[4;34m␍\x1b[0m␊\n  b"},
+    {"CrDeletedBeforeLf", {{C, "a"}, {D, "\r"}, {C, "\nb"}}, "a[-␍-]␊\n  b",
+     "a\x1b[9;31m␍\x1b[0m␊\n  b"},
+    {"CrReplacedByLf", {{C, "a"}, {D, "\r"}, {I, "\n"}, {C, "b"}}, "a[-␍-]{+␊+}\n  b",
+     "a\x1b[9;31m␍\x1b[0m\x1b[4;34m␊\x1b[0m\n  b"},
+    {"OneOfTwoCrsDeleted", {{C, "a"}, {D, "\r"}, {C, "\r\nb"}}, "a[-␍-]\n  \n  b",
+     "a\x1b[9;31m␍\x1b[0m\n  \n  b"},
+    {"LoneLfInserted", {{C, "a"}, {I, "\n"}, {C, "b"}}, "a{+␊+}\n  b",
+     "a\x1b[4;34m␊\x1b[0m\n  b"},
     {"LoneCrBeforeInsertion", {{C, "a\r"}, {I, "x"}}, "a\n  {+x+}", "a\n  \x1b[4;34mx\x1b[0m"},
+    // Marker text and backslashes of the help text are escaped in brackets only.
+    {"MarkerTextEscaped", {{C, "x[-y-]z{+w+}\\"}, {D, "-]"}},
+     "x\\[-y\\-]z\\{+w\\+}\\\\[-\\-]-]",
+     "x[-y-]z{+w+}\\\x1b[9;31m-]\x1b[0m"},
     // Text is decoded from Windows-1251; controls cannot reach the terminal.
     {"DecodedAndEscaped", {{C, "\xcf\xf0\xe8\xe2\xe5\xf2\t\x1b[2J\x01\x7f\x98"}},
-     "Привет\t\\x1B[2J\\x01\\x7F\\x98",
-     "Привет\t\\x1B[2J\\x01\\x7F\\x98"},
+     "Привет\\x09\\x1B[2J\\x01\\x7F\\x98",
+     "Привет\\x09\\x1B[2J\\x01\\x7F\\x98"},
 };
 // clang-format on
 

@@ -50,7 +50,7 @@ const WriterCase kWriterCases[] = {
     // Labels are decoded, and their control characters escaped.
     {"LabelsAreDecodedAndEscaped",
      "root Справка\\x1b\ntopic a\\nb\\tc rest\n", "root Справка\\x1b\n", false,
-     "~ Справка\\x1B/\n  - a\\x0Ab\tc\n"},
+     "~ Справка\\x1B/\n  - a\\x0Ab\\x09c\n"},
 };
 // clang-format on
 
