@@ -1,5 +1,6 @@
 // Loads two help files and compares them the way the program does, and says
-// where the time and the memory go: reading, parsing, matching, character diffs.
+// where the time and the memory go: reading, parsing, comparing, and the
+// character diffs of every changed topic, made once more on their own to time them.
 //
 //   bench_compare_run [--keep-blocks] OLD.zhp NEW.zhp
 //
@@ -10,21 +11,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "app/HelpLoading.h"
 #include "compare/Matching.h"
+#include "loading/HelpLoading.h"
 #include "textdiff/CharDiff.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Clock::duration g_diffTime{};
-long g_diffCalls = 0;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -69,6 +69,44 @@ void Count(const CFolderDiff& record, Counts& counts) {
     }
 }
 
+// The two texts of a merged text: the old one is its copied and deleted runs,
+// the new one its copied and inserted runs.
+void SplitMergedText(const CRegions& regions, std::string& oldText, std::string& newText) {
+    oldText.clear();
+    newText.clear();
+    for (const CRegion& region : regions.m_aRegions) {
+        if (region.m_nKind != REGION_INSERTION) {
+            oldText += region.m_strText;
+        }
+        if (region.m_nKind != REGION_DELETION) {
+            newText += region.m_strText;
+        }
+    }
+}
+
+struct DiffTiming {
+    Clock::duration time{};
+    long calls = 0;
+};
+
+// Diffs every field of every changed topic again, timing only the DiffTexts calls.
+void TimeDiffs(const CFolderDiff& record, DiffTiming& timing) {
+    std::string oldText, newText;
+    for (const CTopicDiff& topic : record.m_changedElements) {
+        for (const CRegions& field : topic.m_regions) {
+            SplitMergedText(field, oldText, newText);
+            CRegions regions;
+            const Clock::time_point start = Clock::now();
+            DiffTexts(std::string_view(oldText), std::string_view(newText), regions);
+            timing.time += Clock::now() - start;
+            ++timing.calls;
+        }
+    }
+    for (const CFolderDiff& sub : record.m_changedGroups) {
+        TimeDiffs(sub, timing);
+    }
+}
+
 std::unique_ptr<unsigned char[]> Read(const char* name, uint32_t& length) {
     std::string error;
     auto bytes = ReadWholeFile(name, length, error);
@@ -90,20 +128,6 @@ std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length) 
 }
 
 }  // namespace
-
-// The character diff is timed by wrapping its symbol at link time (see
-// bench/compare.cmake), so the library itself carries no timing code.
-extern "C" {
-void __real__Z9DiffTextsPKcS0_R8CRegions(const char* oldText, const char* newText,
-                                         CRegions& regions);
-void __wrap__Z9DiffTextsPKcS0_R8CRegions(const char* oldText, const char* newText,
-                                         CRegions& regions) {
-    const Clock::time_point start = Clock::now();
-    __real__Z9DiffTextsPKcS0_R8CRegions(oldText, newText, regions);
-    g_diffTime += Clock::now() - start;
-    ++g_diffCalls;
-}
-}
 
 int main(int argc, char** argv) {
     bool keepBlocks = false;
@@ -140,10 +164,12 @@ int main(int argc, char** argv) {
 
     Counts counts;
     Count(root, counts);
+    DiffTiming diffTiming;
+    TimeDiffs(root, diffTiming);
     const double files = static_cast<double>(oldLength) + newLength;
     const double load = Seconds(t2 - t0);
     const double compare = Seconds(t3 - t2);
-    const double diffs = Seconds(g_diffTime);
+    const double diffs = Seconds(diffTiming.time);
     std::printf("files        old %.1f MB + new %.1f MB%s\n", oldLength / kMegabyte,
                 newLength / kMegabyte, keepBlocks ? " (blocks kept while comparing)" : "");
     std::printf("topics       %ld same, %ld changed, %ld removed, %ld added; differ: %s\n",
@@ -153,8 +179,11 @@ int main(int argc, char** argv) {
                 counts.removedFolders, counts.addedFolders);
     std::printf("read         %7.3f s\n", Seconds(t1 - t0));
     std::printf("parse        %7.3f s\n", Seconds(t2 - t1));
-    std::printf("matching     %7.3f s\n", compare - diffs);
-    std::printf("char diffs   %7.3f s  (%ld calls)\n", diffs, g_diffCalls);
+    std::printf("compare      %7.3f s  (CompareHelp)\n", compare);
+    std::printf(
+        "char diffs   %7.3f s  (%ld calls, every field of every changed topic, timed on "
+        "their own)\n",
+        diffs, diffTiming.calls);
     std::printf("load total   %7.3f s\n", load);
     std::printf("whole run    %7.3f s  = %.2f x load\n", load + compare, (load + compare) / load);
     std::printf("peak memory  %7.1f MB = %.2f x files (after loading: %.1f MB)\n", peak / kMegabyte,

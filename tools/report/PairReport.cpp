@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/HelpLoading.h"
-#include "app/UserMessages.h"
+#include "loading/HelpLoading.h"
+#include "loading/UserMessages.h"
 #include "compare/Matching.h"
 #include "tools/report/HtmlReport.h"
 #include "tools/report/JsonReport.h"

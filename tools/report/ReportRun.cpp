@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/UserMessages.h"
+#include "loading/UserMessages.h"
 #include "tools/report/HtmlReport.h"
 #include "tools/report/JsonReport.h"
 #include "tools/report/PairReport.h"

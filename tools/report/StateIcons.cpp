@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The strip is C source; its array is read here as the program reads the file.
-#include "res/TreeStates.xpm"
+#include "TreeStates.xpm"
 
 namespace {
 
