@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "textdiff/CharDiff.h"
 
 namespace {
 
@@ -94,5 +98,92 @@ TEST_P(MergedFieldTest, MarksRunsAndContinuesBrokenLines) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, MergedFieldTest, ::testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Reads marked output back: the text inside the markers of `kind`, with the
+// line ends (a line feed and the indent) dropped and the break signs turned
+// back into their bytes.
+std::string MarkedText(const std::string& out, std::string_view open, std::string_view close) {
+    std::string marked;
+    std::size_t at = 0;
+    while ((at = out.find(open, at)) != std::string::npos) {
+        const std::size_t from = at + open.size();
+        const std::size_t to = out.find(close, from);
+        if (to == std::string::npos) {
+            ADD_FAILURE() << "unclosed marker in " << out;
+            break;
+        }
+        std::string run = out.substr(from, to - from);
+        EXPECT_FALSE(run.empty()) << "empty marked run in " << out;
+        EXPECT_EQ(run.find('\n'), std::string::npos) << "marker across a line in " << out;
+        for (const auto& [sign, bytes] : {std::pair{std::string(kCrLfSign), "\r\n"},
+                                          std::pair{std::string(kCrSign), "\r"},
+                                          std::pair{std::string(kLfSign), "\n"}}) {
+            for (std::size_t s = 0; (s = run.find(sign, s)) != std::string::npos;) {
+                run.replace(s, sign.size(), bytes);
+                s += std::string_view(bytes).size();
+            }
+        }
+        marked += run;
+        at = to + close.size();
+    }
+    return marked;
+}
+
+std::string RegionsOfKind(const CRegions& regions, int kind) {
+    std::string text;
+    for (const CRegion& region : regions.m_aRegions) {
+        if (region.m_nKind == kind) {
+            text += region.m_strText;
+        }
+    }
+    return text;
+}
+
+// For texts over "a", "\r" and "\n", where line breaks of every kind meet and
+// split across regions, every deleted and inserted character can be read back
+// from the markers, in both markups: no change is hidden in a line end.
+TEST(MergedFieldProperty, EveryDeletedAndInsertedCharacterIsMarked) {
+    InstallDiffAllocator();
+    std::mt19937 random(20261222);
+    const char alphabet[] = {'a', '\r', '\n'};
+    auto text = [&] {
+        std::string t(random() % 9, 'a');
+        for (char& c : t) {
+            c = alphabet[random() % 3];
+        }
+        return t;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const std::string oldText = text();
+        const std::string newText = text();
+        CRegions regions;
+        DiffTexts(std::string_view(oldText), std::string_view(newText), regions);
+        const std::string deleted = RegionsOfKind(regions, REGION_DELETION);
+        const std::string inserted = RegionsOfKind(regions, REGION_INSERTION);
+        const std::string where = ::testing::PrintToString(oldText) + " -> " +
+                                  ::testing::PrintToString(newText);
+
+        std::string brackets;
+        AppendMergedField(brackets, regions, "  ", FieldMarkup::Brackets);
+        EXPECT_EQ(MarkedText(brackets, "[-", "-]"), deleted) << where << "\n" << brackets;
+        EXPECT_EQ(MarkedText(brackets, "{+", "+}"), inserted) << where << "\n" << brackets;
+
+        std::string ansi;
+        AppendMergedField(ansi, regions, "  ", FieldMarkup::Ansi);
+        EXPECT_EQ(MarkedText(ansi, "\x1b[9;31m", "\x1b[0m"), deleted) << where;
+        EXPECT_EQ(MarkedText(ansi, "\x1b[4;34m", "\x1b[0m"), inserted) << where;
+
+        // A line is flagged as changed exactly when it shows a marker.
+        for (const MergedLine& line : MergedLines(regions, FieldMarkup::Brackets)) {
+            const bool marked = line.text.find("[-") != std::string::npos ||
+                                line.text.find("{+") != std::string::npos;
+            EXPECT_EQ(line.changed, marked) << where << ": " << line.text;
+        }
+    }
+}
 
 }  // namespace
