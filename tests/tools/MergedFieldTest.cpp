@@ -147,7 +147,6 @@ std::string RegionsOfKind(const CRegions& regions, int kind) {
 // split across regions, every deleted and inserted character can be read back
 // from the markers, in both markups: no change is hidden in a line end.
 TEST(MergedFieldProperty, EveryDeletedAndInsertedCharacterIsMarked) {
-    InstallDiffAllocator();
     std::mt19937 random(20261222);
     const char alphabet[] = {'a', '\r', '\n'};
     auto text = [&] {
