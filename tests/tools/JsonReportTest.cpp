@@ -83,10 +83,10 @@ int CheckNode(const json& node, const std::string& path, const Sides& sides) {
     if (kind == "folder") {
         int changed = 0;
         for (const json& child : node.at("children")) {
-            changed += CheckNode(child, path.empty() && label.empty() && node.contains("format")
-                                            ? ""
-                                            : path + label + "/",
-                                 sides);
+            changed += CheckNode(
+                child,
+                path.empty() && label.empty() && node.contains("format") ? "" : path + label + "/",
+                sides);
         }
         return changed;
     }

@@ -119,9 +119,9 @@ std::string MarkedText(const std::string& out, std::string_view open, std::strin
         std::string run = out.substr(from, to - from);
         EXPECT_FALSE(run.empty()) << "empty marked run in " << out;
         EXPECT_EQ(run.find('\n'), std::string::npos) << "marker across a line in " << out;
-        for (const auto& [sign, bytes] : {std::pair{std::string(kCrLfSign), "\r\n"},
-                                          std::pair{std::string(kCrSign), "\r"},
-                                          std::pair{std::string(kLfSign), "\n"}}) {
+        for (const auto& [sign, bytes] :
+             {std::pair{std::string(kCrLfSign), "\r\n"}, std::pair{std::string(kCrSign), "\r"},
+              std::pair{std::string(kLfSign), "\n"}}) {
             for (std::size_t s = 0; (s = run.find(sign, s)) != std::string::npos;) {
                 run.replace(s, sign.size(), bytes);
                 s += std::string_view(bytes).size();
@@ -163,8 +163,8 @@ TEST(MergedFieldProperty, EveryDeletedAndInsertedCharacterIsMarked) {
         DiffTexts(std::string_view(oldText), std::string_view(newText), regions);
         const std::string deleted = RegionsOfKind(regions, REGION_DELETION);
         const std::string inserted = RegionsOfKind(regions, REGION_INSERTION);
-        const std::string where = ::testing::PrintToString(oldText) + " -> " +
-                                  ::testing::PrintToString(newText);
+        const std::string where =
+            ::testing::PrintToString(oldText) + " -> " + ::testing::PrintToString(newText);
 
         std::string brackets;
         AppendMergedField(brackets, regions, "  ", FieldMarkup::Brackets);

@@ -3,9 +3,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "compare/Matching.h"
 #include "loading/HelpLoading.h"
 #include "loading/UserMessages.h"
-#include "compare/Matching.h"
 #include "tools/report/HtmlReport.h"
 #include "tools/report/JsonReport.h"
 

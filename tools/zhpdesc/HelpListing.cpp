@@ -59,8 +59,8 @@ void List(const IOLib::HelpFolder& folder, const std::string& path, std::string&
 }  // namespace
 
 std::string ListHelp(const IOLib::Help& help) {
-    std::string out = "help=" + std::to_string(help.number) + " root=" +
-                      std::to_string(help.root.number) + " " +
+    std::string out = "help=" + std::to_string(help.number) +
+                      " root=" + std::to_string(help.root.number) + " " +
                       EncodeDescriptionText(help.root.name.View(), true) + "\n";
     List(help.root, "/", out);
     return out;
