@@ -54,8 +54,10 @@ body.old del,body.new ins{color:inherit;text-decoration:none}
 constexpr char kScript[] = R"(
 (function(){
 var body=document.body;
+var asked=/[?&]mode=(merged|old|new)/.exec(location.search);
 document.querySelectorAll('input[name=mode]').forEach(function(r){
  r.addEventListener('change',function(){body.className=r.value;});
+ if(asked)r.checked=r.value===asked[1];
  if(r.checked)body.className=r.value;});
 var changes=Array.prototype.slice.call(document.querySelectorAll('.chg'));
 var at=-1;
