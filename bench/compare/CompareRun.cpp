@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "compare/DiffWalk.h"
 #include "compare/Matching.h"
 #include "loading/HelpLoading.h"
 #include "textdiff/CharDiff.h"
@@ -56,32 +57,29 @@ struct Counts {
     long addedFolders = 0;
 };
 
-void Count(const CFolderDiff& record, Counts& counts) {
-    counts.sameTopics += static_cast<long>(record.m_sameElements.size());
-    counts.removedTopics += static_cast<long>(record.m_removedElements.size());
-    counts.addedTopics += static_cast<long>(record.m_addedElements.size());
-    counts.changedTopics += static_cast<long>(record.m_changedElements.size());
-    counts.removedFolders += static_cast<long>(record.m_removedGroups.size());
-    counts.addedFolders += static_cast<long>(record.m_addedGroups.size());
-    for (const CFolderDiff& sub : record.m_changedGroups) {
-        ++counts.changedFolders;
-        Count(sub, counts);
-    }
-}
-
-// The two texts of a merged text: the old one is its copied and deleted runs,
-// the new one its copied and inserted runs.
-void SplitMergedText(const CRegions& regions, std::string& oldText, std::string& newText) {
-    oldText.clear();
-    newText.clear();
-    for (const CRegion& region : regions.m_aRegions) {
-        if (region.m_nKind != REGION_INSERTION) {
-            oldText += region.m_strText;
+// The entries of every record's lists; what lies inside a folder that is
+// unchanged, removed or added is not counted again.
+Counts Count(const CFolderDiff& root) {
+    Counts counts;
+    WalkComparison(root, [&counts](const CDiffItem& item, int depth) {
+        const bool folder = item.IsFolder();
+        switch (item.GetState()) {
+            case DiffState::Same:
+                counts.sameTopics += !folder;
+                break;
+            case DiffState::Removed:
+                (folder ? counts.removedFolders : counts.removedTopics) += 1;
+                break;
+            case DiffState::Added:
+                (folder ? counts.addedFolders : counts.addedTopics) += 1;
+                break;
+            case DiffState::Changed:
+                (folder ? counts.changedFolders : counts.changedTopics) += depth > 0;
+                break;
         }
-        if (region.m_nKind != REGION_DELETION) {
-            newText += region.m_strText;
-        }
-    }
+        return item.GetKind() == DiffItemKind::FolderRecord;
+    });
+    return counts;
 }
 
 struct DiffTiming {
@@ -89,15 +87,18 @@ struct DiffTiming {
     long calls = 0;
 };
 
-// Diffs every field of every changed topic again, timing only the DiffTexts calls.
+// Makes the merged texts of every changed topic, as the window and the report
+// do when a topic is first looked at, timing only the DiffTexts calls.
 void TimeDiffs(const CFolderDiff& record, DiffTiming& timing) {
-    std::string oldText, newText;
     for (const CTopicDiff& topic : record.m_changedElements) {
-        for (const CRegions& field : topic.m_regions) {
-            SplitMergedText(field, oldText, newText);
+        const IOLib::Topic* oldTopic = topic.GetElement();
+        const IOLib::Topic* newTopic = topic.GetNewElement();
+        const std::string_view fields[][2] = {{oldTopic->title.View(), newTopic->title.View()},
+                                              {oldTopic->text.View(), newTopic->text.View()}};
+        for (const auto& field : fields) {
             CRegions regions;
             const Clock::time_point start = Clock::now();
-            DiffTexts(std::string_view(oldText), std::string_view(newText), regions);
+            DiffTexts(field[0], field[1], regions);
             timing.time += Clock::now() - start;
             ++timing.calls;
         }
@@ -162,8 +163,7 @@ int main(int argc, char** argv) {
     const Clock::time_point t3 = Clock::now();
     const double peak = PeakResidentBytes();
 
-    Counts counts;
-    Count(root, counts);
+    const Counts counts = Count(root);
     DiffTiming diffTiming;
     TimeDiffs(root, diffTiming);
     const double files = static_cast<double>(oldLength) + newLength;

@@ -105,7 +105,7 @@ void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReport
 }
 
 const CRegions& TopicRegions(const CTopicDiff& diff, int field) {
-    return diff.m_regions[static_cast<std::size_t>(field)];
+    return diff.GetRegions(field);
 }
 
 ReportCounts CountItems(const CFolderDiff& root, bool differs) {

@@ -57,6 +57,8 @@ bool ParseReportArguments(const std::vector<std::string>& args, ReportOptions& o
             options.showHelp = true;
         } else if (a == "--git-external-diff") {
             options.gitExternalDiff = true;
+        } else if (a == "--version") {
+            options.showVersion = true;
         } else if (a == "--color") {
             options.color = ColorMode::Always;
         } else if (a.starts_with(kColorPrefix)) {
@@ -174,6 +176,7 @@ const char* ReportUsage() {
                    (девять при переименовании); отчёт о паре под строкой
                    «=== ПУТЬ», /dev/null — пустой файл; код 0 и при различиях
   --help, -h       эта справка
+  --version        номер версии
   --               дальше только имена файлов
 
 Код возврата: 0 — различий нет, 1 — есть различия, 2 — ошибка (сообщение

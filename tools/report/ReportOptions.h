@@ -19,6 +19,7 @@ struct ReportOptions {
     // for a rename, nine): path, old file, old hash, old mode, new file, ...
     bool gitExternalDiff = false;
     std::string gitPath;  // the path git names the pair by
+    bool showVersion = false;
     // Missing names stay empty; they are checked as the start dialog checks them.
     std::string oldName;
     std::string newName;

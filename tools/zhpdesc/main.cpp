@@ -17,10 +17,16 @@ constexpr char kUsage[] =
     "compared line by line (for git: '*.zhp diff=zhp' in .gitattributes and\n"
     "'git config diff.zhp.textconv zhpdesc'): a line per folder (F /path/), a line\n"
     "per topic (T /path/title) and its text lines (  /path/key | line).\n"
-    "With --tree: the description in the format that zhpwrite reads back.\n";
+    "  --tree     the description in the format that zhpwrite reads back\n"
+    "  --help     this text\n"
+    "  --version  the version number\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "zhpdesc " ORVDIFF_VERSION "\n";
+        return std::cout.flush() ? 0 : kFailure;
+    }
     const std::string first = argc > 1 ? argv[1] : "";
     const bool tree = first == "--tree";
     if (argc != (tree ? 3 : 2) || first == "--help") {
