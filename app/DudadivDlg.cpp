@@ -13,8 +13,8 @@
 
 #include "app/AboutDlg.h"
 #include "app/GuiResources.h"
-#include "app/HelpLoading.h"
-#include "app/UserMessages.h"
+#include "loading/HelpLoading.h"
+#include "loading/UserMessages.h"
 #include "ui_StartDialog.h"
 #include "viewer/HelpDiffFrame.h"
 

@@ -10,15 +10,18 @@
 #include <string>
 
 #include "textdiff/RegionBuilder.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
 // Block size of the memory files; each file is written in one piece anyway.
 constexpr long kMemoryFileBlockSize = 8192;
 constexpr unsigned char kRecordEnd = 0x0A;
-// A text never holds this byte (it ends there), so the line feed, which ends
-// every record, can take its place inside a record.
+// The line feed, which ends every record, takes the place of the zero byte
+// inside a record; a zero byte of the text is then told apart by a record of
+// two zero bytes.
 constexpr unsigned char kEncodedLineFeed = 0x00;
+constexpr long kZeroRecordSize = 3;
 
 constexpr char kCannotCreateMemoryFiles[] = "error: cannot create mmfiles";
 constexpr char kDiffFailed[] = "error: diff failed";
@@ -62,8 +65,8 @@ int ToIndex(long position) {
                                                   : position);
 }
 
-// Writes record k of the text as records[2k] = EncodeDiffChar(text[k]) and
-// records[2k + 1] = a line feed.
+// Writes record k of a text without zero bytes as records[2k] =
+// EncodeDiffChar(text[k]) and records[2k + 1] = a line feed.
 void EncodeRecords(const unsigned char* text, long length, unsigned char* records) {
     long k = 0;
 #if defined(__SSE2__)
@@ -87,6 +90,26 @@ void EncodeRecords(const unsigned char* text, long length, unsigned char* record
     }
 }
 
+long CountZeroBytes(const unsigned char* text, long length) {
+    long zeros = 0;
+    for (const unsigned char* const end = text + length; text < end; ++text, ++zeros) {
+        text = static_cast<const unsigned char*>(std::memchr(text, 0, end - text));
+        if (!text) {
+            break;
+        }
+    }
+    return zeros;
+}
+
+// The character of a "+" line's record (the bytes between the prefix and the
+// line feed).
+unsigned char RecordChar(const char* record, long size) {
+    if (size == kZeroRecordSize - 1 && record[0] == 0 && record[1] == 0) {
+        return 0;
+    }
+    return DecodeDiffChar(static_cast<unsigned char>(record[0]));
+}
+
 }  // namespace
 
 unsigned char EncodeDiffChar(unsigned char c) {
@@ -107,19 +130,42 @@ int TextToMemoryFile(const char* text, long length, mmfile_t* mmfile) {
     if (xdl_init_mmfile(mmfile, kMemoryFileBlockSize, XDL_MMF_ATOMIC) < 0) {
         return -1;
     }
-    auto* buffer = static_cast<unsigned char*>(xdl_mmfile_writeallocate(mmfile, 2 * length));
+    const auto* chars = reinterpret_cast<const unsigned char*>(text);
+    const long zeros = CountZeroBytes(chars, length);
+    auto* buffer =
+        static_cast<unsigned char*>(xdl_mmfile_writeallocate(mmfile, 2 * length + zeros));
     if (!buffer) {
         xdl_free_mmfile(mmfile);
         return -1;
     }
-    EncodeRecords(reinterpret_cast<const unsigned char*>(text), length, buffer);
+    // The runs between zero bytes go through the fast encoding.
+    const unsigned char* const end = chars + length;
+    while (chars < end) {
+        const auto* zero = static_cast<const unsigned char*>(std::memchr(chars, 0, end - chars));
+        if (!zero) {
+            break;
+        }
+        EncodeRecords(chars, zero - chars, buffer);
+        buffer += 2 * (zero - chars);
+        *buffer++ = kEncodedLineFeed;
+        *buffer++ = kEncodedLineFeed;
+        *buffer++ = kRecordEnd;
+        chars = zero + 1;
+    }
+    EncodeRecords(chars, end - chars, buffer);
     return 0;
 }
 
 int DiffOutputCallback(void* priv, mmbuffer_t* buffers, int count) {
-    auto* output = static_cast<std::string*>(priv);
-    for (int i = 0; i < count; ++i) {
-        output->append(buffers[i].ptr, static_cast<std::size_t>(buffers[i].size));
+    auto* output = static_cast<CDiffOutput*>(priv);
+    try {
+        for (int i = 0; i < count; ++i) {
+            output->m_strText.append(buffers[i].ptr, static_cast<std::size_t>(buffers[i].size));
+        }
+    } catch (...) {
+        // Stops the diff; DiffTexts throws it again once the engine has returned.
+        output->m_pFailure = std::current_exception();
+        return -1;
     }
     return 0;
 }
@@ -128,10 +174,21 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
     const char* cursor = diffText.data();
     const char* const end = cursor + diffText.size();
     long position = 0;
+    // The characters of consecutive "+" lines, recorded as one insertion.
+    std::string inserted;
+    auto flushInsertion = [&] {
+        if (!inserted.empty()) {
+            builder.AddInsertion(std::move(inserted), ToIndex(position - 1));
+            inserted.clear();
+        }
+    };
     while (cursor < end) {
         const char* lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
         if (!lineEnd) {
             break;  // a rest without line feed
+        }
+        if (*cursor != '+') {
+            flushInsertion();
         }
         switch (*cursor) {
             case '@': {
@@ -153,10 +210,7 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
                 break;
             case '+':
                 if (lineEnd - cursor >= 2) {
-                    builder.AddInsertion(
-                        std::string(1, static_cast<char>(
-                                           DecodeDiffChar(static_cast<unsigned char>(cursor[1])))),
-                        ToIndex(position - 1));
+                    inserted += static_cast<char>(RecordChar(cursor + 1, lineEnd - cursor - 1));
                 }
                 break;
             default:
@@ -164,6 +218,7 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
         }
         cursor = lineEnd + 1;
     }
+    flushInsertion();
 }
 
 void DiffTexts(const char* oldText, const char* newText, CRegions& regions) {
@@ -187,16 +242,19 @@ void DiffTexts(std::string_view oldTextView, std::string_view newTextView, CRegi
     }
     CMemoryFileGuard newGuard(newFile);
 
-    std::string output;
+    CDiffOutput output;
     xpparam_t parameters = {XDF_NEED_MINIMAL};
     xdemitconf_t emitConfig = {0};
     xdemitcb_t callback = {&output, DiffOutputCallback};
     if (xdl_diff(&oldFile, &newFile, &parameters, &emitConfig, &callback) < 0) {
+        if (output.m_pFailure) {
+            std::rethrow_exception(output.m_pFailure);  // std::bad_alloc of the output
+        }
         throw kDiffFailed;
     }
 
     CRegionBuilder builder(std::string(oldText, static_cast<std::size_t>(oldLength)));
-    ParseHunks(output, builder);
+    ParseHunks(output.m_strText, builder);
     // Built aside, so that `regions` stays untouched if anything throws.
     CRegions built;
     builder.Build(built);

@@ -2,8 +2,13 @@
 
 // Byte scanning a word at a time.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+// A word loaded from memory holds its first byte in its lowest bits: the scans
+// below and the record checks built on them count on it.
+static_assert(std::endian::native == std::endian::little, "the engine needs a little-endian host");
 
 constexpr long kWordBytes = sizeof(uint64_t);
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;  // times a byte: that byte in every place

@@ -78,8 +78,8 @@ int xdl_diff(mmfile_t* mf1, mmfile_t* mf2, xpparam_t const* xpp, xdemitconf_t co
         return -1;
     }
     const CEditMarks marks = {flags.Data(), flags.Data() + n};
-    const bool marked = pair.m_old.m_bSingleBytes ? MarkScript(CByteRecords(pair), n, m, marks)
-                                                  : MarkScript(CClassRecords(pair), n, m, marks);
+    const bool marked = pair.m_bPacked ? MarkScript(CByteRecords(pair), n, m, marks)
+                                       : MarkScript(CClassRecords(pair), n, m, marks);
     if (!marked) {
         return -1;
     }

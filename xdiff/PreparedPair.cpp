@@ -20,12 +20,13 @@ constexpr std::size_t kInitialTableSize = 1024;
 // Records up to this many bytes are their own key: compared without memcmp.
 constexpr long kShortRecord = 7;
 
-constexpr uint64_t kOddBytes = 0xFF00FF00FF00FF00ull;
+constexpr uint64_t kOddBytes = 0xFF00FF00FF00FF00ull;  // the bytes at odd offsets of a loaded word
 constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr uint64_t kLongRecordKey = 1ull << 63;  // marks the key of a hashed record
 constexpr uint64_t kFibonacciMultiplier = 11400714819323198485ull;  // 2^64 / golden ratio
 constexpr int kSlotShift = 32;
+constexpr int kMaxPackedClasses = 256;
 
 long CountRecordEnds(const char* bytes, long size) {
     return CountByte(bytes, size, '\n');
@@ -216,6 +217,22 @@ private:
     int m_nClasses = 0;
 };
 
+// Few classes, as in a character diff whose texts hold a byte with a record
+// of its own, are packed into bytes, so that they are compared eight at a time.
+bool PackClasses(CPreparedPair& pair) {
+    for (CRecordSpan* span : {&pair.m_old, &pair.m_new}) {
+        const auto count = static_cast<std::size_t>(span->m_nCount);
+        if (!span->m_aSymbols.Allocate(count)) {
+            return false;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            span->m_aSymbols[k] = static_cast<unsigned char>(span->m_aClasses[k]);
+        }
+    }
+    pair.m_bPacked = true;
+    return true;
+}
+
 }  // namespace
 
 bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long newSize,
@@ -256,6 +273,7 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
 
     if (AllSingleByteRecords(oldFile + prefixEnd, oldEnd - prefixEnd) &&
         AllSingleByteRecords(newFile + prefixEnd, newEnd - prefixEnd)) {
+        pair.m_bPacked = true;
         return PackSingleBytes(oldFile, prefixEnd, oldEnd, pair.m_old) &&
                PackSingleBytes(newFile, prefixEnd, newEnd, pair.m_new);
     }
@@ -277,5 +295,5 @@ bool PrepareRecords(const char* oldFile, long oldSize, const char* newFile, long
         }
     }
     pair.m_nClasses = table.Classes();
-    return true;
+    return pair.m_nClasses > kMaxPackedClasses || PackClasses(pair);
 }

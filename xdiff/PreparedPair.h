@@ -12,9 +12,9 @@ struct CRecordSpan {
     long m_nBegin = 0;  // where the middle starts
     long m_nCount = 0;  // records in the middle
     // Every record of the middle is one byte and a line feed: the records are
-    // compared by those bytes, kept packed, and the two tables below stay empty.
+    // compared by those bytes, and the two tables below stay empty.
     bool m_bSingleBytes = false;
-    CEngineArray<unsigned char> m_aSymbols;  // the byte of each record
+    CEngineArray<unsigned char> m_aSymbols;  // with CPreparedPair::m_bPacked: each record's symbol
     CEngineArray<long> m_aStarts;  // m_nCount + 1 offsets into the file; the last ends the middle
     CEngineArray<int> m_aClasses;  // one class per record
 
@@ -29,6 +29,9 @@ struct CPreparedPair {
     CRecordSpan m_old;
     CRecordSpan m_new;
     int m_nClasses = 0;  // classes of the records, unless they are single bytes
+    // The records are compared by one byte each (m_aSymbols): their own byte
+    // when they are single bytes, else their class when there are few enough.
+    bool m_bPacked = false;
 };
 
 // Returns false when memory runs out.

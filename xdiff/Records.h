@@ -46,8 +46,8 @@ private:
     int m_nAlphabet;
 };
 
-// Records of one byte and a line feed, compared by their bytes, which are
-// packed so that a word holds eight records.
+// Records compared by a symbol of one byte each (their own byte, or their
+// class), packed so that a word holds eight records.
 class CByteRecords {
 public:
     static constexpr int kSymbols = 256;

@@ -22,7 +22,7 @@
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "textdiff/CharDiff.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 
 namespace {
 

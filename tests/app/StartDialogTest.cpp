@@ -25,7 +25,7 @@
 #include "app/AboutDlg.h"
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"

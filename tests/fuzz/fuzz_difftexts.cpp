@@ -1,13 +1,13 @@
-// Feeds two arbitrary texts to DiffTexts: the input is split at its first zero
-// byte, and the second text ends at the next one, as a text would. The regions
-// must give back both texts, keep their shape, and (for pairs small enough to
-// check) have the smallest possible distance.
+// Feeds two texts of arbitrary bytes, zero bytes included, to DiffTexts: the
+// first two bytes of the input (low byte first) give the old text's length,
+// cut to what follows; the rest is the new text. The regions must give back
+// both texts, keep their shape, and (for pairs small enough to check) have
+// the smallest possible distance.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,20 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = (InstallDiffAllocator(), true);
     (void)installed;
 
-    const char* bytes = reinterpret_cast<const char*>(data);
-    const char* split = static_cast<const char*>(std::memchr(bytes, 0, size));
-    const std::string oldText(bytes, split ? split : bytes + size);
-    std::string newText;
-    if (split) {
-        const char* rest = split + 1;
-        const char* end = bytes + size;
-        const char* stop = static_cast<const char*>(std::memchr(rest, 0, end - rest));
-        newText.assign(rest, stop ? stop : end);
+    constexpr std::size_t kLengthBytes = 2;
+    if (size < kLengthBytes) {
+        return 0;
     }
+    const char* bytes = reinterpret_cast<const char*>(data) + kLengthBytes;
+    const std::size_t rest = size - kLengthBytes;
+    const std::size_t oldLength = std::min<std::size_t>(data[0] | data[1] << 8, rest);
+    const std::string oldText(bytes, oldLength);
+    const std::string newText(bytes + oldLength, rest - oldLength);
 
     CRegions regions;
     try {
-        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+        DiffTexts(oldText, newText, regions);
     } catch (const char* message) {
         Fail(message);  // memory does not run out at these sizes
     }

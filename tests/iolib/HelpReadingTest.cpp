@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/HelpLoading.h"
 #include "iolib/Help.h"
+#include "loading/HelpLoading.h"
 #include "tests/iolib/RecordBytes.h"
 
 namespace {

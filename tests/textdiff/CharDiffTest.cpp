@@ -12,6 +12,7 @@
 #include "tests/textdiff/RegionChecks.h"
 #include "textdiff/CharDiff.h"
 #include "textdiff/RegionBuilder.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ protected:
 };
 
 // Random pairs over a few letters plus the bytes an encoding could confuse with
-// the record end: CR, LF, 0x01, 0x02, and high bytes.
+// the record end: zero, CR, LF, 0x01, 0x02, and high bytes.
 TEST_F(CharDiffTest, RandomPairsAreMinimalAndGiveBackBothTexts) {
-    const std::string specials = "\r\n\x01\x02\xE0\xFF";
+    const std::string specials("\0\n\r\x01\x02\0\n\xE0\xFF", 9);
     std::mt19937 random(20261222);
     for (int round = 0; round < 4000; ++round) {
         const int letters = 2 + static_cast<int>(random() % 3);
@@ -53,7 +54,7 @@ TEST_F(CharDiffTest, RandomPairsAreMinimalAndGiveBackBothTexts) {
             }
         }
         CRegions regions;
-        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+        DiffTexts(oldText, newText, regions);
         SCOPED_TRACE(::testing::PrintToString(oldText) + " -> " +
                      ::testing::PrintToString(newText));
         ASSERT_EQ(CheckRegions(oldText, newText, regions), "");
@@ -68,7 +69,7 @@ TEST_F(CharDiffTest, LongPairsAreMinimal) {
     std::mt19937 random(1986);
     for (int round = 0; round < 80; ++round) {
         const std::string alphabet =
-            round % 2 ? std::string("ab\r\n") : std::string("abcd\x01\xF0");
+            round % 2 ? std::string("ab\r\n", 4) : std::string("abcd\x01\xF0\0\n", 8);
         auto randomText = [&](std::size_t length) {
             std::string text;
             for (std::size_t k = 0; k < length; ++k) {
@@ -94,7 +95,7 @@ TEST_F(CharDiffTest, LongPairsAreMinimal) {
             }
         }
         CRegions regions;
-        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+        DiffTexts(oldText, newText, regions);
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(CheckRegions(oldText, newText, regions), "");
         ASSERT_EQ(EditDistance(regions), static_cast<long>(oldText.size() + newText.size()) -
@@ -121,7 +122,7 @@ protected:
 TEST_P(DiffExamplesTest, GivesRegions) {
     const DiffCase& c = GetParam();
     CRegions regions;
-    DiffTexts(c.oldText.c_str(), c.newText.c_str(), regions);
+    DiffTexts(c.oldText, c.newText, regions);
     ExpectRegions(regions, c.expected);
     EXPECT_EQ(CheckRegions(c.oldText, c.newText, regions), "");
 }
@@ -172,6 +173,31 @@ const DiffCase kDiffCases[] = {
       {REGION_INSERTION, "\x01\x02", 3},
       {REGION_COPY, "b", 3}}},
     {"LineFeedIsNotZero", "\n", "\x01\n", {{REGION_INSERTION, "\x01", 0}, {REGION_COPY, "\n", 0}}},
+    // Zero bytes are characters like any other, and never a line feed.
+    {"ZeroBytesInside",
+     std::string("same\0old", 8),
+     std::string("same\0new", 8),
+     {{REGION_COPY, std::string("same\0", 5), 0},
+      {REGION_DELETION, "old", 5},
+      {REGION_INSERTION, "new", 8}}},
+    {"LineFeedReplacedByZero",
+     "a\nb",
+     std::string("a\0b", 3),
+     {{REGION_COPY, "a", 0},
+      {REGION_DELETION, "\n", 1},
+      {REGION_INSERTION, std::string(1, '\0'), 2},
+      {REGION_COPY, "b", 2}}},
+    {"ZeroReplacedByLineFeed",
+     std::string("a\0b", 3),
+     "a\nb",
+     {{REGION_COPY, "a", 0},
+      {REGION_DELETION, std::string(1, '\0'), 1},
+      {REGION_INSERTION, "\n", 2},
+      {REGION_COPY, "b", 2}}},
+    {"OnlyZeros",
+     std::string(3, '\0'),
+     std::string(5, '\0'),
+     {{REGION_COPY, std::string(3, '\0'), 0}, {REGION_INSERTION, std::string(2, '\0'), 3}}},
     {"HighBytes",
      "\xC0\xFF",
      "\xC0\x80\xFF",
@@ -196,22 +222,26 @@ TEST_F(CharDiffTest, EngineOutputOfExamples) {
         {"abc", "", "@@ -1,3 +0,0 @@\n-a\n-b\n-c\n"},
         // A line feed of the text is a record of one zero byte.
         {"a\r\n", "a\r", std::string("@@ -3,1 +2,0 @@\n-\0\n", 19)},
+        // A zero byte is a record of two.
+        {std::string("a\0", 2), "a\n", std::string("@@ -2,1 +2,1 @@\n-\0\0\n+\0\n", 23)},
     };
     for (const auto& example : kExamples) {
         mmfile_t oldFile = {};
         mmfile_t newFile = {};
-        ASSERT_EQ(TextToMemoryFile(example.oldText.c_str(),
+        ASSERT_EQ(TextToMemoryFile(example.oldText.data(),
                                    static_cast<long>(example.oldText.size()), &oldFile),
                   0);
-        ASSERT_EQ(TextToMemoryFile(example.newText.c_str(),
+        ASSERT_EQ(TextToMemoryFile(example.newText.data(),
                                    static_cast<long>(example.newText.size()), &newFile),
                   0);
-        std::string output;
+        CDiffOutput output;
         xpparam_t parameters = {XDF_NEED_MINIMAL};
         xdemitconf_t config = {0};
         xdemitcb_t callback = {&output, DiffOutputCallback};
         EXPECT_EQ(xdl_diff(&oldFile, &newFile, &parameters, &config, &callback), 0);
-        EXPECT_EQ(output, example.output) << example.oldText << " -> " << example.newText;
+        EXPECT_EQ(output.m_strText, example.output)
+            << ::testing::PrintToString(example.oldText) << " -> "
+            << ::testing::PrintToString(example.newText);
         xdl_free_mmfile(&oldFile);
         xdl_free_mmfile(&newFile);
     }
@@ -248,15 +278,43 @@ TEST(ParseHunks, PassesOverWhatItDoesNotKnow) {
     }
 }
 
-TEST(DiffCharEncoding, IsOneToOneAndNeverMakesRecordEnd) {
-    std::vector<bool> seen(256, false);
-    for (int c = 1; c < 256; ++c) {
-        const unsigned char encoded = EncodeDiffChar(static_cast<unsigned char>(c));
-        EXPECT_NE(encoded, 0x0A) << c;
-        EXPECT_FALSE(seen[encoded]) << c;
-        seen[encoded] = true;
-        EXPECT_EQ(DecodeDiffChar(encoded), c);
+// Every byte inserted into an empty text comes back as the engine's record of
+// it: one record per byte, no two bytes alike, and none but its end a line feed.
+TEST_F(CharDiffTest, EveryByteHasARecordOfItsOwn) {
+    std::vector<std::string> records;
+    for (int c = 0; c < 256; ++c) {
+        const std::string text(1, static_cast<char>(c));
+        mmfile_t empty = {};
+        mmfile_t file = {};
+        ASSERT_EQ(TextToMemoryFile("", 0, &empty), 0);
+        ASSERT_EQ(TextToMemoryFile(text.data(), 1, &file), 0);
+        CDiffOutput output;
+        xpparam_t parameters = {XDF_NEED_MINIMAL};
+        xdemitconf_t config = {0};
+        xdemitcb_t callback = {&output, DiffOutputCallback};
+        EXPECT_EQ(xdl_diff(&empty, &file, &parameters, &config, &callback), 0);
+        xdl_free_mmfile(&empty);
+        xdl_free_mmfile(&file);
+        const std::string header = "@@ -0,0 +1,1 @@\n+";
+        ASSERT_EQ(output.m_strText.compare(0, header.size(), header), 0) << c;
+        const std::string record = output.m_strText.substr(header.size());
+        ASSERT_GE(record.size(), 2u) << c;
+        EXPECT_EQ(record.find('\n'), record.size() - 1) << c;
+        EXPECT_EQ(std::count(records.begin(), records.end(), record), 0) << c;
+        records.push_back(record);
+
+        CRegions regions;
+        DiffTexts(std::string_view(), text, regions);
+        ASSERT_EQ(regions.m_aRegions.size(), 1u);
+        EXPECT_EQ(regions.m_aRegions[0].m_strText, text) << c;
     }
+}
+
+// The zero-terminated form ends each text at its first zero byte.
+TEST_F(CharDiffTest, TerminatedTextsEndAtTheirZero) {
+    CRegions regions;
+    DiffTexts("ab\0cd", "a\0zz", regions);
+    ExpectRegions(regions, {{REGION_COPY, "a", 0}, {REGION_DELETION, "b", 1}});
 }
 
 }  // namespace

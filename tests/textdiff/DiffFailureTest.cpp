@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <string>
 
+#include "tests/textdiff/FailingNew.h"
 #include "tests/textdiff/RegionChecks.h"
 #include "tests/xdiff/CountingAllocator.h"
 #include "textdiff/CharDiff.h"
@@ -15,7 +17,7 @@ const char kDiffFailed[] = "error: diff failed";
 // Runs DiffTexts and returns the thrown text, or "" on success.
 std::string DiffMessage(const std::string& oldText, const std::string& newText, CRegions& regions) {
     try {
-        DiffTexts(oldText.c_str(), newText.c_str(), regions);
+        DiffTexts(oldText, newText, regions);
     } catch (const char* message) {
         return message;
     }
@@ -29,7 +31,7 @@ protected:
 
 TEST_F(DiffFailureTest, WithoutAllocatorNoMemoryFileIsMade) {
     xdl_set_allocator(nullptr);
-    for (const char* oldText : {"", "abc"}) {
+    for (const std::string oldText : {"", "abc"}) {
         CRegions regions;
         regions.m_aRegions.emplace_back(REGION_COPY, "kept", 0);
         EXPECT_EQ(DiffMessage(oldText, "abd", regions), kCannotCreate);
@@ -58,6 +60,7 @@ TEST_F(DiffFailureTest, FailureAtAnyPointIsReportedAndReleased) {
     const std::pair<std::string, std::string> pairs[] = {
         {"abc", "aXc"},
         {"", "xy"},
+        {std::string("a\0b\nc", 5), std::string("a\nb\0\0c", 6)},  // records of two sizes
         {similar, edited},
         {RandomText(random, 3000), RandomText(random, 2500)},  // far apart
     };
@@ -78,6 +81,69 @@ TEST_F(DiffFailureTest, FailureAtAnyPointIsReportedAndReleased) {
             ASSERT_TRUE(message == kCannotCreate || message == kDiffFailed) << message;
             // The memory files come first; everything later is the diff's.
             EXPECT_EQ(message, failFrom < 2 ? kCannotCreate : kDiffFailed);
+            ASSERT_EQ(regions.m_aRegions.size(), 1u);
+            EXPECT_EQ(regions.m_aRegions[0].m_strText, "kept");
+        }
+    }
+}
+
+// The engine's output is collected into a string; when that runs out of
+// memory, the callback stops the engine instead of throwing through it.
+TEST_F(DiffFailureTest, OutputCallbackKeepsItsFailure) {
+    char bytes[64] = {};
+    mmbuffer_t piece = {bytes, sizeof bytes};
+    CDiffOutput output;
+    {
+        CFailingNew failing(0);
+        EXPECT_EQ(DiffOutputCallback(&output, &piece, 1), -1);
+    }
+    ASSERT_TRUE(output.m_pFailure);
+    EXPECT_THROW(std::rethrow_exception(output.m_pFailure), std::bad_alloc);
+}
+
+// C++ allocations (the output text, the builder, the regions) fail from each
+// one on in turn, while the engine's own never do: each run either succeeds
+// or throws std::bad_alloc, not an engine failure, with the regions untouched
+// and every block of the engine given back.
+TEST_F(DiffFailureTest, OutOfMemoryOutsideTheEngineIsBadAlloc) {
+    std::mt19937 random(7);
+    const std::string similar = RandomText(random, 400);
+    std::string edited = similar;
+    edited.replace(50, 100, RandomText(random, 120));
+    const std::pair<std::string, std::string> pairs[] = {
+        {"abc", "aXc"},
+        {std::string("same\0old", 8), std::string("same\0new", 8)},
+        {similar, edited},
+    };
+    for (const auto& [oldText, newText] : pairs) {
+        CCountingAllocator allocator;
+        allocator.Install();
+        for (long failFrom = 0;; ++failFrom) {
+            CRegions regions;
+            regions.m_aRegions.emplace_back(REGION_COPY, "kept", 0);
+            std::string message;
+            bool outOfMemory = false;
+            bool failed = false;
+            {
+                CFailingNew failing(failFrom);
+                try {
+                    DiffTexts(oldText, newText, regions);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                } catch (const char* text) {
+                    message = text;
+                }
+                failed = failing.Failed();
+            }
+            SCOPED_TRACE("failing from allocation " + std::to_string(failFrom));
+            ASSERT_EQ(allocator.Live(), 0);
+            ASSERT_EQ(message, "");
+            if (!failed) {
+                EXPECT_FALSE(outOfMemory);
+                EXPECT_EQ(CheckRegions(oldText, newText, regions), "");
+                break;
+            }
+            ASSERT_TRUE(outOfMemory);
             ASSERT_EQ(regions.m_aRegions.size(), 1u);
             EXPECT_EQ(regions.m_aRegions[0].m_strText, "kept");
         }

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "GuiTestSupport.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/HelpText.h"

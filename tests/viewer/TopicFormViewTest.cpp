@@ -37,8 +37,7 @@ CRegion Ins(const char* text) {
 
 CTopicDiff Diff(const CRegions& title, const CRegions& text) {
     CTopicDiff diff;
-    diff.m_regions[TOPIC_FIELD_TITLE] = title;
-    diff.m_regions[TOPIC_FIELD_TEXT] = text;
+    diff.SetRegions({title, text});
     return diff;
 }
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/HelpLoading.h"
-#include "app/UserMessages.h"
 #include "compare/Matching.h"
+#include "loading/HelpLoading.h"
+#include "loading/UserMessages.h"
 #include "tools/report/ReportOptions.h"
 #include "tools/report/ReportWriter.h"
 

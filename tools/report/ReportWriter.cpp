@@ -64,8 +64,8 @@ private:
         }
         for (const CTopicDiff& changed : record.m_changedElements) {
             TopicLine(depth, ItemState::Changed, *changed.m_element);
-            Field(depth + 1, kTitleCaption, changed.m_regions[TOPIC_FIELD_TITLE]);
-            Field(depth + 1, kTextCaption, changed.m_regions[TOPIC_FIELD_TEXT]);
+            Field(depth + 1, kTitleCaption, changed.GetRegions(TOPIC_FIELD_TITLE));
+            Field(depth + 1, kTextCaption, changed.GetRegions(TOPIC_FIELD_TEXT));
         }
     }
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tools/zhpdesc/HelpDescription.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tools/zhpgen/CollidingNames.h"
 #include "tools/zhpgen/HelpGenerator.h"
 

@@ -1,4 +1,4 @@
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

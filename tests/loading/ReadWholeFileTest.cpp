@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tests/support/TempFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/UserMessages.h"
+#include "loading/UserMessages.h"
 
 namespace {
 
