@@ -157,7 +157,8 @@ void Gather(const CFolderDiff& record, CSide& removed, CSide& added) {
 
 // The items of one side that a record leaves unpaired.
 void Unpaired(const CFolderDiff& record, EOnly only, CSide& into) {
-    for (HelpFolder* folder : only == EOnly::Removed ? record.m_removedGroups : record.m_addedGroups) {
+    for (HelpFolder* folder :
+         only == EOnly::Removed ? record.m_removedGroups : record.m_addedGroups) {
         into.AddTree(folder);
     }
     const auto& topics = only == EOnly::Removed ? record.m_removedElements : record.m_addedElements;
@@ -289,8 +290,9 @@ private:
     // ---- folders ----
 
     // The exact hashes of every topic below a folder, sorted.
-    const std::vector<uint64_t>& HashesBelow(const CSide& side, uint32_t folder,
-                                             std::unordered_map<uint32_t, std::vector<uint64_t>>& cache) {
+    const std::vector<uint64_t>& HashesBelow(
+        const CSide& side, uint32_t folder,
+        std::unordered_map<uint32_t, std::vector<uint64_t>>& cache) {
         auto [entry, made] = cache.try_emplace(folder);
         if (made) {
             CSide below;
@@ -334,7 +336,8 @@ private:
                            }
                            for (std::size_t a = 0; a < oldCount; ++a) {
                                for (std::size_t b = 0; b < newCount; ++b) {
-                                   Propose(*m_old.topics[olds[a]], *m_new.topics[news[b]], proposed);
+                                   Propose(*m_old.topics[olds[a]], *m_new.topics[news[b]],
+                                           proposed);
                                }
                            }
                        });
@@ -398,10 +401,14 @@ private:
             !Consumed(m_new, newFolder, diff, EOnly::Added, newFolders, newTopics)) {
             return;
         }
-        for (uint32_t i : oldFolders) m_old.folderTaken[i] = 1;
-        for (uint32_t i : oldTopics) m_old.topicTaken[i] = 1;
-        for (uint32_t i : newFolders) m_new.folderTaken[i] = 1;
-        for (uint32_t i : newTopics) m_new.topicTaken[i] = 1;
+        for (uint32_t i : oldFolders)
+            m_old.folderTaken[i] = 1;
+        for (uint32_t i : oldTopics)
+            m_old.topicTaken[i] = 1;
+        for (uint32_t i : newFolders)
+            m_new.folderTaken[i] = 1;
+        for (uint32_t i : newTopics)
+            m_new.topicTaken[i] = 1;
         m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs));
     }
 
@@ -494,10 +501,12 @@ private:
     void PairSimilarTopics() {
         std::vector<uint32_t> olds, news;
         for (uint32_t i = 0; i < m_old.topics.size(); ++i) {
-            if (!m_old.topicTaken[i]) olds.push_back(i);
+            if (!m_old.topicTaken[i])
+                olds.push_back(i);
         }
         for (uint32_t i = 0; i < m_new.topics.size(); ++i) {
-            if (!m_new.topicTaken[i]) news.push_back(i);
+            if (!m_new.topicTaken[i])
+                news.push_back(i);
         }
         if (olds.empty() || news.empty()) {
             return;
@@ -546,7 +555,8 @@ private:
         const std::vector<uint64_t> a = entries(m_old, olds, oldSketches);
         const std::vector<uint64_t> b = entries(m_new, news, newSketches);
 
-        std::vector<uint64_t> meetings;  // (old position << 32 | new position), once per shared value
+        std::vector<uint64_t>
+            meetings;  // (old position << 32 | new position), once per shared value
         std::size_t i = 0;
         std::size_t j = 0;
         while (i < a.size() && j < b.size()) {
@@ -557,9 +567,11 @@ private:
                 continue;
             }
             std::size_t iEnd = i;
-            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va) ++iEnd;
+            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va)
+                ++iEnd;
             std::size_t jEnd = j;
-            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va) ++jEnd;
+            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va)
+                ++jEnd;
             if (iEnd - i <= kCommonPrint && jEnd - j <= kCommonPrint) {
                 for (std::size_t x = i; x < iEnd; ++x) {
                     for (std::size_t y = j; y < jEnd; ++y) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "compare/Matching.h"
-
 using IOLib::HelpFolder;
 using IOLib::Topic;
 
@@ -30,29 +28,20 @@ std::vector<std::string_view> FolderPath(const HelpFolder* folder) {
     return path;
 }
 
-CTopicMove::CTopicMove(Topic* oldTopic, Topic* newTopic, uint32_t commonBytes,
-                       uint32_t totalBytes)
+CTopicMove::CTopicMove(Topic* oldTopic, Topic* newTopic, uint32_t commonBytes, uint32_t totalBytes)
     : m_pOld(oldTopic),
       m_pNew(newTopic),
       m_nCommon(commonBytes),
       m_nTotal(totalBytes),
       m_bDiffers(!SameBytes(oldTopic->title, newTopic->title) ||
-                 !SameBytes(oldTopic->text, newTopic->text)) {}
+                 !SameBytes(oldTopic->text, newTopic->text)),
+      m_diff(oldTopic, newTopic) {}
 
 int CTopicMove::GetSimilarityPercent() const {
     if (m_nTotal == 0) {
         return 100;
     }
     return static_cast<int>(uint64_t(m_nCommon) * 2 * 100 / m_nTotal);
-}
-
-const CTopicDiff& CTopicMove::GetDiff() const {
-    if (!m_pDiff) {
-        auto diff = std::make_unique<CTopicDiff>();
-        CompareTopic(m_pOld, m_pNew, *diff);
-        m_pDiff = std::move(diff);
-    }
-    return *m_pDiff;
 }
 
 CFolderMove::CFolderMove(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff diff,

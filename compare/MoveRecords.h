@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -41,8 +40,9 @@ public:
     bool TextsDiffer() const { return m_bDiffers; }
     // 2 * common bytes / all bytes, in percent, rounded down; 100 when equal.
     int GetSimilarityPercent() const;
-    // The merged title and text, as for a changed topic; made on first use.
-    const CTopicDiff& GetDiff() const;
+    // The merged title and text, as for a changed topic (GetRegions makes them
+    // when first asked for).
+    const CTopicDiff& GetDiff() const { return m_diff; }
     // The folders that hold either side.
     std::vector<std::string_view> GetOldPath() const { return FolderPath(m_pOld->parent); }
     std::vector<std::string_view> GetNewPath() const { return FolderPath(m_pNew->parent); }
@@ -53,7 +53,7 @@ private:
     uint32_t m_nCommon;
     uint32_t m_nTotal;
     bool m_bDiffers;
-    mutable std::unique_ptr<CTopicDiff> m_pDiff;
+    CTopicDiff m_diff;
 };
 
 // A removed folder and the added folder it became (moved, renamed or both),
