@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compare/Matching.h"
+#include "compare/PrintIndex.h"
 #include "compare/TopicPrint.h"
 #include "textdiff/CharDiff.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr std::size_t kCommonPrint = 16;
 // How far above two equal topics a folder pair is looked for.
 constexpr int kMaxFolderHeight = 64;
+// A sketch value held by more added topics than this is a common phrase.
+constexpr uint32_t kCommonSketchValue = 4;
 // Similar pairs looked at per removed topic, the most promising first.
 constexpr std::size_t kCandidatesPerTopic = 4;
 // Below this many pairs every pair is looked at, without the sketch filter.
@@ -69,17 +72,47 @@ private:
     std::unordered_map<const HelpFolder*, Place> m_places;
 };
 
+// Sorts keys by their high half, keeping the order of keys with an equal one.
+void SortByHighHalf(std::vector<uint64_t>& keys) {
+    constexpr int kBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kBits;
+    std::vector<uint64_t> buffer(keys.size());
+    std::vector<std::size_t> starts(kDigits + 1);
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (uint64_t key : keys) {
+            ++starts[((key >> shift) & (kDigits - 1)) + 1];
+        }
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            starts[d + 1] += starts[d];
+        }
+        for (uint64_t key : keys) {
+            buffer[starts[(key >> shift) & (kDigits - 1)]++] = key;
+        }
+        keys.swap(buffer);
+    }
+}
+
+// Items as gathered, put in file order (no file holds 2^32 items of a kind).
 template <class Item>
 void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
-    std::vector<std::pair<uint64_t, Item*>> keyed;
+    std::vector<uint64_t> keyed;
     keyed.reserve(items.size());
-    for (Item* item : items) {
-        keyed.emplace_back(order.Of(item), item);
-    }
-    std::sort(keyed.begin(), keyed.end());
+    bool sorted = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i] = keyed[i].second;
+        keyed.push_back((order.Of(items[i]) << 32) | i);
+        sorted = sorted && (i == 0 || keyed[i] > keyed[i - 1]);
     }
+    if (sorted) {
+        return;
+    }
+    SortByHighHalf(keyed);
+    std::vector<Item*> ordered;
+    ordered.reserve(items.size());
+    for (uint64_t key : keyed) {
+        ordered.push_back(items[uint32_t(key)]);
+    }
+    items.swap(ordered);
 }
 
 // The removed (or added) items of one file: every topic and folder listed so,
@@ -245,46 +278,15 @@ public:
     }
 
 private:
-    // Topic indices of each side sorted by exact hash, then file order.
-    static std::vector<uint32_t> ByHash(const CSide& side, bool skipTaken) {
-        std::vector<uint32_t> order;
-        order.reserve(side.topics.size());
+    // The topics of one side by exact hash, in file order; taken ones left out.
+    static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken) {
+        CPrintIndex<uint64_t> index(side.topics.size());
         for (uint32_t i = 0; i < side.topics.size(); ++i) {
             if (!skipTaken || !side.topicTaken[i]) {
-                order.push_back(i);
+                index.Add(side.exact[i], i);
             }
         }
-        std::sort(order.begin(), order.end(), [&side](uint32_t a, uint32_t b) {
-            return std::pair(side.exact[a], a) < std::pair(side.exact[b], b);
-        });
-        return order;
-    }
-
-    // Calls visit(oldRun, newRun) for each hash that both sides hold.
-    template <class Visit>
-    void ForEqualHashes(const std::vector<uint32_t>& oldSorted,
-                        const std::vector<uint32_t>& newSorted, Visit visit) const {
-        std::size_t i = 0;
-        std::size_t j = 0;
-        while (i < oldSorted.size() && j < newSorted.size()) {
-            const uint64_t a = m_old.exact[oldSorted[i]];
-            const uint64_t b = m_new.exact[newSorted[j]];
-            if (a != b) {
-                a < b ? ++i : ++j;
-                continue;
-            }
-            std::size_t iEnd = i;
-            while (iEnd < oldSorted.size() && m_old.exact[oldSorted[iEnd]] == a) {
-                ++iEnd;
-            }
-            std::size_t jEnd = j;
-            while (jEnd < newSorted.size() && m_new.exact[newSorted[jEnd]] == a) {
-                ++jEnd;
-            }
-            visit(&oldSorted[i], iEnd - i, &newSorted[j], jEnd - j);
-            i = iEnd;
-            j = jEnd;
-        }
+        return index;
     }
 
     // ---- folders ----
@@ -328,19 +330,17 @@ private:
         m_new.IndexItems();
         // Folders at the same height above two equal topics are proposed as a pair.
         std::unordered_map<uint64_t, uint32_t> proposed;
-        ForEqualHashes(ByHash(m_old, false), ByHash(m_new, false),
-                       [&](const uint32_t* olds, std::size_t oldCount, const uint32_t* news,
-                           std::size_t newCount) {
-                           if (oldCount > kCommonPrint || newCount > kCommonPrint) {
-                               return;
-                           }
-                           for (std::size_t a = 0; a < oldCount; ++a) {
-                               for (std::size_t b = 0; b < newCount; ++b) {
-                                   Propose(*m_old.topics[olds[a]], *m_new.topics[news[b]],
-                                           proposed);
-                               }
-                           }
-                       });
+        const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false);
+        const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false);
+        for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
+            const uint64_t print = m_old.exact[o];
+            const uint32_t count = newExact.Count(print);
+            if (count == 0 || count > kCommonPrint || oldExact.Count(print) > kCommonPrint) {
+                continue;
+            }
+            newExact.ForEach(
+                print, [&](uint32_t n) { Propose(*m_old.topics[o], *m_new.topics[n], proposed); });
+        }
 
         std::unordered_map<uint32_t, std::vector<uint64_t>> oldBelow;
         std::unordered_map<uint32_t, std::vector<uint64_t>> newBelow;
@@ -455,25 +455,17 @@ private:
     // Equal topics pair in file order: the first removed one with the first
     // added one of the same content, and so on.
     void PairEqualTopics() {
-        std::vector<CPairing> pairs;
-        ForEqualHashes(ByHash(m_old, true), ByHash(m_new, true),
-                       [&](const uint32_t* olds, std::size_t oldCount, const uint32_t* news,
-                           std::size_t newCount) {
-                           std::size_t b = 0;
-                           for (std::size_t a = 0; a < oldCount && b < newCount; ++a) {
-                               const Topic& x = *m_old.topics[olds[a]];
-                               if (Equal(x, *m_new.topics[news[b]])) {
-                                   const uint32_t size = 2 * Size(x);
-                                   pairs.push_back({olds[a], news[b], size, size});
-                                   ++b;
-                               }
-                           }
-                       });
-        std::sort(pairs.begin(), pairs.end(), [](const CPairing& a, const CPairing& b) {
-            return std::pair(a.oldIndex, a.newIndex) < std::pair(b.oldIndex, b.newIndex);
-        });
-        for (const CPairing& p : pairs) {
-            AddTopicMove(p.oldIndex, p.newIndex, p.common / 2, p.total);
+        CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true);
+        for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
+            uint32_t n = 0;
+            if (m_old.topicTaken[o] || !newExact.TakeFirst(m_old.exact[o], n)) {
+                continue;
+            }
+            const Topic& x = *m_old.topics[o];
+            // Prints of different texts meet by a rare chance; such a pair is left alone.
+            if (Equal(x, *m_new.topics[n])) {
+                AddTopicMove(o, n, Size(x), 2 * Size(x));
+            }
         }
     }
 
@@ -531,32 +523,37 @@ private:
         }
     }
 
+    // (value << 32 | position) of every sketch value of the given topics, in
+    // order of value, then position; and each topic's number of values.
+    std::vector<uint64_t> SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
+                                       std::vector<uint8_t>& counts) const {
+        std::vector<uint64_t> values;
+        values.reserve(topics.size() * kSketchSize);
+        counts.resize(topics.size());
+        for (uint32_t k = 0; k < topics.size(); ++k) {
+            const CTopicSketch sketch = SketchTopic(*side.topics[topics[k]]);
+            counts[k] = sketch.m_nCount;
+            for (int v = 0; v < sketch.m_nCount; ++v) {
+                values.push_back((uint64_t(sketch.m_aValues[v]) << 32) | k);
+            }
+        }
+        SortByHighHalf(values);
+        return values;
+    }
+
     // Pairs whose sketches share values that few topics hold: at most
-    // kCandidatesPerTopic per removed topic, those sharing most first.
+    // kCandidatesPerTopic per removed topic, those sharing most first. Sorting
+    // and merging keeps the memory in order, which matters more here than the
+    // number of steps.
     std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(const std::vector<uint32_t>& olds,
                                                                 const std::vector<uint32_t>& news) {
-        // (value, topic) of every sketch value, sorted, on each side.
-        auto entries = [](const CSide& side, const std::vector<uint32_t>& indices,
-                          std::vector<CTopicSketch>& sketches) {
-            std::vector<uint64_t> all;
-            sketches.reserve(indices.size());
-            all.reserve(indices.size() * kSketchSize);
-            for (uint32_t k = 0; k < indices.size(); ++k) {
-                sketches.push_back(SketchTopic(*side.topics[indices[k]]));
-                const CTopicSketch& s = sketches.back();
-                for (int v = 0; v < s.m_nCount; ++v) {
-                    all.push_back((uint64_t(s.m_aValues[v]) << 32) | k);
-                }
-            }
-            std::sort(all.begin(), all.end());
-            return all;
-        };
-        std::vector<CTopicSketch> oldSketches, newSketches;
-        const std::vector<uint64_t> a = entries(m_old, olds, oldSketches);
-        const std::vector<uint64_t> b = entries(m_new, news, newSketches);
+        std::vector<uint8_t> oldCounts;
+        std::vector<uint8_t> newCounts;
+        const std::vector<uint64_t> a = SketchValues(m_old, olds, oldCounts);
+        const std::vector<uint64_t> b = SketchValues(m_new, news, newCounts);
 
-        std::vector<uint64_t>
-            meetings;  // (old position << 32 | new position), once per shared value
+        // (old position << 32 | new position), once per value they share.
+        std::vector<uint64_t> meetings;
         std::size_t i = 0;
         std::size_t j = 0;
         while (i < a.size() && j < b.size()) {
@@ -567,12 +564,14 @@ private:
                 continue;
             }
             std::size_t iEnd = i;
-            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va)
+            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va) {
                 ++iEnd;
+            }
             std::size_t jEnd = j;
-            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va)
+            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va) {
                 ++jEnd;
-            if (iEnd - i <= kCommonPrint && jEnd - j <= kCommonPrint) {
+            }
+            if (jEnd - j <= kCommonSketchValue && iEnd - i <= kCommonSketchValue) {
                 for (std::size_t x = i; x < iEnd; ++x) {
                     for (std::size_t y = j; y < jEnd; ++y) {
                         meetings.push_back((a[x] << 32) | uint32_t(b[y]));
@@ -582,33 +581,37 @@ private:
             i = iEnd;
             j = jEnd;
         }
-        std::sort(meetings.begin(), meetings.end());
+        SortByHighHalf(meetings);
 
-        // Per removed topic, the added ones it meets, counted; the best few kept.
         std::vector<std::pair<uint32_t, uint32_t>> candidates;
-        std::vector<std::pair<int, uint32_t>> best;  // (-shared, new position)
+        std::vector<std::pair<int, uint32_t>> met;  // (-shared values, new position)
         for (std::size_t m = 0; m < meetings.size();) {
             const uint32_t o = uint32_t(meetings[m] >> 32);
-            best.clear();
-            while (m < meetings.size() && uint32_t(meetings[m] >> 32) == o) {
-                const uint64_t key = meetings[m];
-                int shared = 0;
-                while (m < meetings.size() && meetings[m] == key) {
-                    ++shared;
-                    ++m;
-                }
-                const uint32_t n = uint32_t(key);
-                // Sketches of texts shorter than a few windows hold few values; one
-                // shared value is then as telling as two of a full sketch.
-                const int fewest = std::min(oldSketches[o].m_nCount, newSketches[n].m_nCount);
-                if (shared >= std::min(2, fewest)) {
-                    best.push_back({-shared, n});
+            met.clear();
+            for (; m < meetings.size() && uint32_t(meetings[m] >> 32) == o; ++m) {
+                const uint32_t k = uint32_t(meetings[m]);
+                auto entry = std::find_if(met.begin(), met.end(),
+                                          [k](const auto& e) { return e.second == k; });
+                if (entry == met.end()) {
+                    met.push_back({-1, k});
+                } else {
+                    --entry->first;
                 }
             }
-            const std::size_t keep = std::min(best.size(), kCandidatesPerTopic);
-            std::partial_sort(best.begin(), best.begin() + keep, best.end());
+            // A sketch of a text with few windows holds few values; one shared
+            // value is then as telling as two of a full sketch.
+            std::size_t kept = 0;
+            for (const auto& entry : met) {
+                const int fewest = std::min<int>(oldCounts[o], newCounts[entry.second]);
+                if (-entry.first >= std::min(2, fewest)) {
+                    met[kept++] = entry;
+                }
+            }
+            met.resize(kept);
+            const std::size_t keep = std::min(met.size(), kCandidatesPerTopic);
+            std::partial_sort(met.begin(), met.begin() + long(keep), met.end());
             for (std::size_t k = 0; k < keep; ++k) {
-                candidates.push_back({olds[o], news[best[k].second]});
+                candidates.push_back({olds[o], news[met[k].second]});
             }
         }
         return candidates;

@@ -14,62 +14,57 @@ constexpr std::size_t kWindow = 8;
 
 uint64_t Seed(int which) {
     const SipHashKey& key = ProcessHashKey();
-    return which == 0 ? key.k0 ^ 0x5ca1ab1e0ddba11ull : key.k1 | 1;
+    return which == 0 ? key.k0 ^ 0x5ca1ab1e0ddba11ull : (key.k1 | 1) ^ 0xA5A5A5A500000000ull;
 }
 
-class CBottom {
+// The least value of each of kSketchSize ranges of values (its top bits
+// name the range): a sketch made with one hash per window and no branch.
+class CBinMinima {
 public:
-    explicit CBottom(CTopicSketch& sketch) : m_sketch(sketch) {}
+    static constexpr int kShift = 32 - 3;
+    static_assert((1 << (32 - kShift)) == kSketchSize);
 
     void Offer(uint32_t value) {
-        auto& v = m_sketch.m_aValues;
-        int n = m_sketch.m_nCount;
-        if (n == kSketchSize && value >= v[n - 1]) {
-            return;
+        uint32_t& least = m_aLeast[value >> kShift];
+        least = value < least ? value : least;
+    }
+
+    void Into(CTopicSketch& sketch) const {
+        sketch.m_nCount = 0;
+        for (uint32_t least : m_aLeast) {
+            if (least != UINT32_MAX) {
+                sketch.m_aValues[sketch.m_nCount++] = least;  // ascending: the ranges are
+            }
         }
-        int at = 0;
-        while (at < n && v[at] < value) {
-            ++at;
-        }
-        if (at < n && v[at] == value) {
-            return;
-        }
-        if (n < kSketchSize) {
-            ++n;
-        }
-        for (int i = n - 1; i > at; --i) {
-            v[i] = v[i - 1];
-        }
-        v[at] = value;
-        m_sketch.m_nCount = static_cast<uint8_t>(n);
     }
 
 private:
-    CTopicSketch& m_sketch;
+    uint32_t m_aLeast[kSketchSize] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX,
+                                      UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
-uint32_t Mix(uint64_t word, uint64_t seed) {
-    uint64_t h = (word ^ seed) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return static_cast<uint32_t>(h >> 32);
+// A multiplicative hash under a secret odd multiplier: its high half depends
+// on every byte of the window.
+uint32_t Mix(uint64_t word, uint64_t multiplier) {
+    return static_cast<uint32_t>((word * multiplier) >> 32);
 }
 
 // Every 8-byte window of the field; a field shorter than a window counts as one.
-void OfferWindows(std::string_view field, uint64_t seed, CBottom& bottom) {
+void OfferWindows(std::string_view field, uint64_t seed, CBinMinima& minima) {
     const std::size_t n = field.size();
     if (n < kWindow) {
         if (n > 0) {
             uint64_t word = n;  // the length keeps "a" apart from "a\0"
             std::memcpy(reinterpret_cast<char*>(&word) + 1, field.data(), n);
-            bottom.Offer(Mix(word, seed ^ 0xA5A5A5A5ull));
+            minima.Offer(Mix(word, seed));
         }
         return;
     }
+    const char* bytes = field.data();
     for (std::size_t i = 0; i + kWindow <= n; ++i) {
         uint64_t word;
-        std::memcpy(&word, field.data() + i, sizeof word);
-        bottom.Offer(Mix(word, seed));
+        std::memcpy(&word, bytes + i, sizeof word);
+        minima.Offer(Mix(word, seed));
     }
 }
 
@@ -86,10 +81,11 @@ uint64_t ExactTopicHash(const IOLib::Topic& topic) {
 
 CTopicSketch SketchTopic(const IOLib::Topic& topic) {
     static const uint64_t seed = Seed(1);
+    CBinMinima minima;
+    OfferWindows(topic.title.View(), seed, minima);
+    OfferWindows(topic.text.View(), seed, minima);
     CTopicSketch sketch;
-    CBottom bottom(sketch);
-    OfferWindows(topic.title.View(), seed, bottom);
-    OfferWindows(topic.text.View(), seed, bottom);
+    minima.Into(sketch);
     return sketch;
 }
 
