@@ -7,13 +7,18 @@
 #                      each fuzzer for FUZZ_SECONDS (default 60)
 #   ./build.sh check   build and run the unit and GUI tests only (quick)
 #   ./build.sh bench   build the benchmarks (see bench/README.md for running them)
+#   ./build.sh package build the Debian package build/orvdiff_VERSION_ARCH.deb
+#   ./build.sh package-check
+#                      build the package, check it with lintian, install it with
+#                      apt-get, run the installed programs, remove it again
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ make cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
-          clang libclang-rt-14-dev libgit2-dev libdtl-dev time libxxhash-dev)
+          clang libclang-rt-14-dev libgit2-dev libdtl-dev time libxxhash-dev
+          dpkg-dev file man-db lintian desktop-file-utils appstream)
 JOBS=$(nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 
@@ -74,6 +79,17 @@ run_fuzzers() {
     done
 }
 
+# Built with the flags of Debian's own packages (hardening included).
+build_package() {
+    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+    cmake --preset default \
+        "-DCMAKE_CXX_FLAGS=$("${flags[@]}" CPPFLAGS) $("${flags[@]}" CXXFLAGS)" \
+        "-DCMAKE_EXE_LINKER_FLAGS=$("${flags[@]}" LDFLAGS)"
+    cmake --build --preset default -j "$JOBS"
+    rm -f build/orvdiff_*.deb
+    (cd build && cpack -G DEB)
+}
+
 case "${1:-}" in
     run)
         install_deps
@@ -99,8 +115,17 @@ case "${1:-}" in
         install_deps
         configure_and_build build
         ;;
+    package)
+        install_deps
+        build_package
+        ;;
+    package-check)
+        install_deps
+        build_package
+        packaging/check-package.sh build/orvdiff_*.deb
+        ;;
     *)
-        sed -n '2,10p' "$0"
+        sed -n '2,13p' "$0"
         exit 2
         ;;
 esac

@@ -213,7 +213,7 @@ TEST_F(StartDialog, EveryPressOpensAWindowOfItsOwn) {
     frames[0]->close();
     guitest::FlushDeferredDeletes();
     ASSERT_EQ(OpenFrames().size(), 1u);
-    EXPECT_EQ(OpenFrames().front()->GetTreeView()->topLevelItemCount(), 1);
+    EXPECT_EQ(OpenFrames().front()->GetTreeView()->model()->rowCount(), 1);
 }
 
 TEST_F(StartDialog, AFailureOfTheComparisonIsShownAndOpensNoWindow) {

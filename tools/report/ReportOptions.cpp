@@ -23,6 +23,8 @@ bool ParseReportArguments(const std::vector<std::string>& args, ReportOptions& o
             options.showAll = true;
         } else if (a == "--help" || a == "-h") {
             options.showHelp = true;
+        } else if (a == "--version") {
+            options.showVersion = true;
         } else if (a == "--color") {
             options.color = ColorMode::Always;
         } else if (a.starts_with(kColorPrefix)) {
@@ -86,6 +88,7 @@ const char* ReportUsage() {
                    auto (по умолчанию): цвет, если вывод идёт на терминал и
                    переменная NO_COLOR не задана. --color равно --color=always.
   --help, -h       эта справка
+  --version        номер версии
   --               дальше только имена файлов
 
 Код возврата: 0 — различий нет, 1 — есть различия, 2 — ошибка (сообщение

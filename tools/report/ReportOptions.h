@@ -10,6 +10,7 @@ struct ReportOptions {
     bool showAll = false;  // also list the unchanged folders and topics
     ColorMode color = ColorMode::Auto;
     bool showHelp = false;
+    bool showVersion = false;
     // Missing names stay empty; they are checked as the start dialog checks them.
     std::string oldName;
     std::string newName;

@@ -64,8 +64,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!ParseReportArguments(args, options, error)) {
         return Fail(err, error + "\n" + kHelpHint);
     }
-    if (options.showHelp) {
-        out << ReportUsage();
+    if (options.showHelp || options.showVersion) {
+        out << (options.showHelp ? ReportUsage() : "orvdiff-report " ORVDIFF_VERSION "\n");
         out.flush();
         return out ? kExitNoDifference : Fail(err, kWriteFailure);
     }

@@ -12,10 +12,16 @@ constexpr int kFailure = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "zhpdesc " ORVDIFF_VERSION "\n";
+        return std::cout.flush() ? 0 : kFailure;
+    }
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::cerr << "usage: zhpdesc FILE.zhp\n"
                      "Prints the description of the help file FILE.zhp (UTF-8), in the\n"
-                     "format that zhpwrite reads.\n";
+                     "format that zhpwrite reads.\n"
+                     "  --help     this text\n"
+                     "  --version  the version number\n";
         return argc == 2 ? 0 : kUsageError;
     }
     uint32_t length = 0;

@@ -35,6 +35,8 @@ constexpr char kHelp[] =
     "  --folders N     number of folders below the root (default: topics / 100)\n"
     "  --max-depth N   deepest folder level, the root being 0 (default 6, at most 1000);\n"
     "                  the first folders form a chain down to that level\n"
+    "  --text-bytes N  every text exactly N bytes (at most 65535) instead of drawn\n"
+    "                  lengths; --size-mb is then ignored\n"
     "\n"
     "derive: reads OLD.zhp and writes a changed version of it.\n"
     "  --seed N        seed of the random choices (default 1)\n"
@@ -45,7 +47,9 @@ constexpr char kHelp[] =
     "  --add P         topics added, as a percentage of OLD's topics, in random folders\n"
     "                  with new keys (default 0)\n"
     "  --rename N      number of folders renamed (default 0)\n"
-    "Removed and edited topics are distinct. The same options and seed always give the\n"
+    "  --rewrite P     percentage of topics whose text is replaced by unrelated prose\n"
+    "                  of the same length (default 0)\n"
+    "Removed, edited and rewritten topics are distinct. The same options and seed always give the\n"
     "same file. A summary goes to standard error.\n"
     "\n"
     "collide: writes two equal files whose root holds one empty folder (or one topic)\n"
@@ -54,7 +58,10 @@ constexpr char kHelp[] =
     "  --names N       number of names (default 65536)\n"
     "  --kind K        folders (default) or topics\n"
     "  --from F        std-hash (default) or random: random names of the same shape\n"
-    "  --seed N        seed of the random names (default 1)\n";
+    "  --seed N        seed of the random names (default 1)\n"
+    "\n"
+    "  zhpgen --help     this text\n"
+    "  zhpgen --version  the version number\n";
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "zhpgen: " << why << "\n(zhpgen --help tells how to use it)\n";
@@ -130,6 +137,9 @@ void Summary(const GeneratorReport& r, uint64_t size) {
                      (unsigned long long)r.edited, (unsigned long long)r.removed,
                      (unsigned long long)r.added, (unsigned long long)r.renamed);
     }
+    if (r.rewritten) {
+        std::fprintf(stderr, "; %llu texts rewritten", (unsigned long long)r.rewritten);
+    }
     std::fprintf(stderr, "\n");
     if (!r.warning.empty()) {
         std::fprintf(stderr, "zhpgen: warning: %s\n", r.warning.c_str());
@@ -138,7 +148,8 @@ void Summary(const GeneratorReport& r, uint64_t size) {
 
 int Generate(int argc, char** argv) {
     const Arguments a =
-        Split(argc, argv, {"--seed", "--size-mb", "--topics", "--folders", "--max-depth"});
+        Split(argc, argv,
+              {"--seed", "--size-mb", "--topics", "--folders", "--max-depth", "--text-bytes"});
     if (a.files.size() != 1) {
         Usage("generate needs one output file");
     }
@@ -154,6 +165,8 @@ int Generate(int argc, char** argv) {
             o.folders = Whole(name, value);
         if (name == "--max-depth")
             o.maxDepth = unsigned(std::min<uint64_t>(Whole(name, value), UINT32_MAX));
+        if (name == "--text-bytes")
+            o.textBytes = Whole(name, value);
     }
     GeneratorReport report;
     const auto help = GenerateHelp(o, &report);
@@ -167,7 +180,8 @@ int Generate(int argc, char** argv) {
 }
 
 int Derive(int argc, char** argv) {
-    const Arguments a = Split(argc, argv, {"--seed", "--edit", "--remove", "--add", "--rename"});
+    const Arguments a =
+        Split(argc, argv, {"--seed", "--edit", "--remove", "--add", "--rename", "--rewrite"});
     if (a.files.size() != 2) {
         Usage("derive needs an old file and an output file");
     }
@@ -183,6 +197,8 @@ int Derive(int argc, char** argv) {
             o.addPercent = Number(name, value);
         if (name == "--rename")
             o.renameFolders = Whole(name, value);
+        if (name == "--rewrite")
+            o.rewritePercent = Number(name, value);
     }
     uint32_t length = 0;
     std::string error;
@@ -254,6 +270,10 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "zhpgen " ORVDIFF_VERSION "\n";
         return 0;
     }
     try {
