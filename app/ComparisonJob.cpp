@@ -15,8 +15,8 @@ std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,
     try {
         auto comparison = std::make_unique<CHelpComparison>();
         {
-            // Both files are read before either is parsed. The blocks go as soon
-            // as both are parsed: a Help keeps nothing of its block.
+            // Both files are read before either is parsed. Each Help takes its
+            // block over and reads its texts in place, so nothing is copied.
             uint32_t oldLength = 0;
             uint32_t newLength = 0;
             std::unique_ptr<unsigned char[]> oldBlock = ReadWholeFile(oldName, oldLength, failure);
@@ -27,11 +27,11 @@ std::unique_ptr<CHelpComparison> RunComparisonJob(const std::string& oldName,
             if (!newBlock) {
                 return nullptr;
             }
-            comparison->oldHelp = LoadHelp(oldBlock.get(), oldLength, failure);
+            comparison->oldHelp = LoadHelp(std::move(oldBlock), oldLength, failure);
             if (!comparison->oldHelp) {
                 return nullptr;
             }
-            comparison->newHelp = LoadHelp(newBlock.get(), newLength, failure);
+            comparison->newHelp = LoadHelp(std::move(newBlock), newLength, failure);
             if (!comparison->newHelp) {
                 return nullptr;
             }

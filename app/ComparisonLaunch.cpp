@@ -201,9 +201,13 @@ QString ComparisonTitle(const QString& oldName, const QString& newName) {
 }
 
 CHelpDiffFrame* OpenComparisonWindow(std::unique_ptr<CHelpComparison> comparison,
-                                     const QString& oldName, const QString& newName) {
+                                     const QString& oldName, const QString& newName,
+                                     std::function<void(std::exception_ptr)> reportFailure) {
     auto frame = std::make_unique<CHelpDiffFrame>(std::move(*comparison));
     comparison.reset();
+    if (reportFailure) {
+        frame->SetFailureReporter(std::move(reportFailure));
+    }
     frame->Create(ComparisonTitle(oldName, newName));
     const QSize saved = CHelpDiffFrame::SavedWindowSize();
     frame->resize(saved.isValid() ? saved

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ private:
 QString ComparisonTitle(const QString& oldName, const QString& newName);
 
 // Makes, sizes and shows the window of a finished comparison; it deletes
-// itself when closed. Lets std::bad_alloc through, having released everything.
-CHelpDiffFrame* OpenComparisonWindow(std::unique_ptr<CHelpComparison> comparison,
-                                     const QString& oldName, const QString& newName);
+// itself when closed. Its later failures go to `reportFailure` when given,
+// else to the window's own box. Lets std::bad_alloc through, having released
+// everything.
+CHelpDiffFrame* OpenComparisonWindow(
+    std::unique_ptr<CHelpComparison> comparison, const QString& oldName, const QString& newName,
+    std::function<void(std::exception_ptr)> reportFailure = nullptr);

@@ -1,5 +1,6 @@
 #include "app/DudadivDlg.h"
 
+#include <exception>
 #include <new>
 
 #include <QContextMenuEvent>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -43,6 +45,20 @@ QStringList LocalFiles(const QMimeData* data) {
         }
     }
     return files;
+}
+
+// The message of a failure of the comparison or of its window: the diff's own
+// text, or memory running out.
+QString FailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const char* text) {
+        return QString::fromUtf8(text);
+    } catch (const std::bad_alloc&) {
+        return QString::fromUtf8(kOutOfMemoryMessage);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 }  // namespace
@@ -152,7 +168,14 @@ void CDudadivDlg::FinishLaunch(CComparisonLaunch& launch, CComparisonLaunch::Out
     QString failure = outcome.failure;
     if (outcome.comparison) {
         try {
-            OpenComparisonWindow(std::move(outcome.comparison), oldName, newName);
+            // A window's later failures (a diff made when a topic is selected)
+            // show in the dialog's box like the launch's own.
+            OpenComparisonWindow(std::move(outcome.comparison), oldName, newName,
+                                 [dialog = QPointer<CDudadivDlg>(this)](std::exception_ptr error) {
+                                     if (dialog) {
+                                         dialog->ShowMessage(FailureText(error));
+                                     }
+                                 });
             return;
         } catch (const std::bad_alloc&) {
             failure = QString::fromUtf8(kOutOfMemoryMessage);
