@@ -35,6 +35,7 @@ constexpr char kHelp[] =
     "  --folders N     number of folders below the root (default: topics / 100)\n"
     "  --max-depth N   deepest folder level, the root being 0 (default 6, at most 1000);\n"
     "                  the first folders form a chain down to that level\n"
+    "  --flat          every topic in the root, no folders\n"
     "  --text-bytes N  every text exactly N bytes (at most 65535) instead of drawn\n"
     "                  lengths; --size-mb is then ignored\n"
     "\n"
@@ -88,18 +89,28 @@ uint64_t Whole(const std::string& option, const std::string& text) {
     return value;
 }
 
-// Splits "--name value" pairs from the positional arguments.
+// Splits "--name value" pairs and "--flag"s from the positional arguments; a
+// flag given is in `options` with an empty value.
 struct Arguments {
     std::map<std::string, std::string> options;
     std::vector<std::string> files;
 };
 
-Arguments Split(int argc, char** argv, const std::vector<std::string>& known) {
+Arguments Split(int argc, char** argv, const std::vector<std::string>& known,
+                const std::vector<std::string>& flags = {}) {
     Arguments a;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
             a.files.push_back(arg);
+            continue;
+        }
+        bool isFlag = false;
+        for (const std::string& f : flags) {
+            isFlag |= f == arg;
+        }
+        if (isFlag) {
+            a.options[arg].clear();
             continue;
         }
         bool isKnown = false;
@@ -147,9 +158,9 @@ void Summary(const GeneratorReport& r, uint64_t size) {
 }
 
 int Generate(int argc, char** argv) {
-    const Arguments a =
-        Split(argc, argv,
-              {"--seed", "--size-mb", "--topics", "--folders", "--max-depth", "--text-bytes"});
+    const Arguments a = Split(
+        argc, argv, {"--seed", "--size-mb", "--topics", "--folders", "--max-depth", "--text-bytes"},
+        {"--flat"});
     if (a.files.size() != 1) {
         Usage("generate needs one output file");
     }
@@ -167,6 +178,8 @@ int Generate(int argc, char** argv) {
             o.maxDepth = unsigned(std::min<uint64_t>(Whole(name, value), UINT32_MAX));
         if (name == "--text-bytes")
             o.textBytes = Whole(name, value);
+        if (name == "--flat")
+            o.flat = true;
     }
     GeneratorReport report;
     const auto help = GenerateHelp(o, &report);
