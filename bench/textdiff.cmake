@@ -14,6 +14,15 @@ if(benchmark_FOUND AND LIBGIT2_FOUND AND DTL_INCLUDE_DIR)
   )
   target_include_directories(bench_textdiff PRIVATE ${DTL_INCLUDE_DIR})
   target_link_libraries(bench_textdiff PRIVATE orvdiff_core benchmark::benchmark PkgConfig::LIBGIT2)
-else()
+endif()
+
+# A search for the slowest pair shapes; needs nothing but the engine.
+add_executable(bench_textdiff_worst
+  textdiff/WorstShapes.cpp
+  textdiff/Corpus.cpp
+)
+target_link_libraries(bench_textdiff_worst PRIVATE orvdiff_core)
+
+if(NOT (benchmark_FOUND AND LIBGIT2_FOUND AND DTL_INCLUDE_DIR))
   message(STATUS "bench_textdiff skipped: needs Google Benchmark, libgit2 and dtl")
 endif()

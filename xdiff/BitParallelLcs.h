@@ -218,7 +218,7 @@ private:
     // already holds `in` (or is it). Advances `in` by new record j into `out`.
     void AdvanceOne(const uint64_t* in, uint64_t* out, long firstWord, long lastWord,
                     long j) const {
-        CRowSpan span;
+        CRowSpan span{};
         if (!SpanOf(j, lastWord, span)) {
             return;
         }
@@ -235,8 +235,8 @@ private:
     // word behind, so that the two chains of carries run side by side.
     void AdvanceTwo(const uint64_t* in, uint64_t* first, uint64_t* second, long firstWord,
                     long lastWord, long j) const {
-        CRowSpan a;
-        CRowSpan b;
+        CRowSpan a{};
+        CRowSpan b{};
         const bool hasA = SpanOf(j, lastWord, a);
         const bool hasB = SpanOf(j + 1, lastWord, b);
         if (!hasA || !hasB) {
@@ -326,7 +326,7 @@ private:
         }
         // The gap is even, so a checkpoint never falls between two rows of a pair.
         for (long j = 0; j <= m;) {
-            if (j % m_nGap == 0) {
+            if ((j & (m_nGap - 1)) == 0) {  // the gap is a power of two
                 std::memcpy(m_aCheckpoints.Data() + (j / m_nGap) * words, row, words * sizeof *row);
             }
             if (j + 1 < m) {
@@ -371,7 +371,8 @@ private:
                 break;  // cannot happen inside the band; a guard for the indexing
             }
             const long width = lastWord - firstWord + 1;
-            if (!m_aBlock.Allocate(static_cast<std::size_t>((j - top + 1) * width))) {
+            const auto blockWords = static_cast<std::size_t>((j - top + 1) * width);
+            if (blockWords > m_aBlock.Count() && !m_aBlock.Allocate(blockWords)) {
                 return false;
             }
             uint64_t* rows = m_aBlock.Data();

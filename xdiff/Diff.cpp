@@ -22,8 +22,9 @@ namespace {
 // step of Myers costs about three word steps. Myers is stopped where the two
 // meet.
 constexpr long kMyersBudgetDivisor = 128;
-// Below this distance Myers is always cheaper than setting up the bit vectors.
-constexpr long kMinMyersBudget = 32;
+// Below this distance Myers is cheaper than the bit vectors even on short
+// texts, whose rows are only a few words.
+constexpr long kMinMyersBudget = 256;
 // The bit-parallel LCS starts from this multiple of the distance Myers ruled
 // out.
 constexpr long kFirstGuessFactor = 2;
