@@ -7,6 +7,8 @@
 // (their symbol is missing from the other file) are set aside, and a shorter
 // side that is a subsequence of the longer one is embedded directly.
 
+#include <cmath>
+
 #include "xdiff/BitParallelLcs.h"
 #include "xdiff/MemoryFile.h"
 #include "xdiff/Myers.h"
@@ -35,6 +37,26 @@ constexpr long kSetAsideShare = 64;
 long MyersBudget(long n, long m) {
     const long budget = (n + m) / kMyersBudgetDivisor;
     return budget > kMinMyersBudget ? budget : kMinMyersBudget;
+}
+
+// In word steps of the bit-parallel LCS: a row of a pass costs this beside
+// its words, and Myers to distance D about D * D (halved by tracing back, but
+// its steps are the dearer).
+constexpr long kRowCost = 30;
+// Myers keeps the rounds of this distance at most (about its square in bytes).
+constexpr long kMaxMyersBudget = 2896;
+
+// When Myers gives up at its budget, the bit-parallel LCS will cost a pass
+// and a traceback at twice that. Myers may go on up to the distance whose
+// further cost is a quarter of that, which catches distances just above the
+// budget for little.
+long MyersLimit(long n, long m, long budget) {
+    const long bandWords = 2 * budget / kWordBits + 2;
+    const long words = bandWords < WordsFor(n) ? bandWords : WordsFor(n);
+    const double lcsCost = static_cast<double>(m) * static_cast<double>(2 * words + kRowCost);
+    const auto limit = static_cast<long>(
+        std::sqrt(static_cast<double>(budget) * static_cast<double>(budget) + lcsCost / 4));
+    return limit < kMaxMyersBudget ? (limit > budget ? limit : budget) : kMaxMyersBudget;
 }
 
 void MarkAll(long n, long m, const CEditMarks& marks) {
@@ -192,14 +214,19 @@ bool MarkScript(const Records& all, long n, long m, const CEditMarks& allMarks, 
     if (budget >= 0 && delta > budget && MarkEmbedding(records, n, m, marks)) {
         return true;
     }
-    {
+    if (budget >= 0) {
+        const long limit = MyersLimit(n, m, budget);
         CMyersDiff<Records> myers(records);
-        if (!myers.Init(n, m, budget)) {
+        if (!myers.Init(n, m, limit)) {
             return false;
         }
-        if (myers.Diff(0, n, 0, m, marks, budget)) {
+        if (myers.Diff(0, n, 0, m, marks, budget) ||
+            (limit > budget && myers.Diff(0, n, 0, m, marks, limit))) {
             return true;
         }
+    } else {
+        CMyersDiff<Records> myers(records);
+        return myers.Init(n, m, -1) && myers.Diff(0, n, 0, m, marks, -1);
     }
     // Myers gave up without marking anything, having shown the distance to
     // be above its budget.

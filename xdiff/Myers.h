@@ -25,8 +25,8 @@ class CMyersDiff {
 public:
     explicit CMyersDiff(const Records& records) : m_records(records) {}
 
-    // Prepares the tables for up to n old and m new records and the budget
-    // that Diff will get (-1: none).
+    // Prepares the tables for up to n old and m new records and the largest
+    // budget that Diff will get (-1: none).
     bool Init(long n, long m, long budget) {
         // The halves of a path meet within (n + m + 1) / 2 rounds, and the
         // round that exceeds the budget is the last one begun; round d
@@ -57,7 +57,8 @@ public:
 
     // Marks a minimal script for old [lo1, hi1) against new [lo2, hi2). With
     // a budget >= 0 it gives up as soon as the distance proves larger, leaving
-    // the marks of this range as they were, and returns false.
+    // the marks of this range as they were, and returns false; called again
+    // on the same range with a larger budget, it goes on where it stopped.
     bool Diff(long lo1, long hi1, long lo2, long hi2, const CEditMarks& marks, long budget) {
         const long head = m_records.RunForward(lo1, lo2, Min(hi1 - lo1, hi2 - lo2));
         lo1 += head;
@@ -79,7 +80,9 @@ public:
         }
         CSnake snake;
         const bool trace = m_bTrace && budget >= 0;
-        if (!FindMiddleSnake(lo1, hi1 - lo1, lo2, hi2 - lo2, budget, trace, snake)) {
+        const long firstRound = m_nResumeRound;
+        m_nResumeRound = 0;  // the halves below start afresh
+        if (!FindMiddleSnake(lo1, hi1 - lo1, lo2, hi2 - lo2, budget, trace, firstRound, snake)) {
             return false;
         }
         if (trace && TraceHalves(lo1, hi1 - lo1, lo2, hi2 - lo2, snake, marks)) {
@@ -115,7 +118,7 @@ private:
     // kept in reversed coordinates x' = n - x, y' = m - y on diagonal
     // k' = x' - y', so forward diagonal k faces backward diagonal delta - k.
     bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, bool trace,
-                         CSnake& snake) {
+                         long firstRound, CSnake& snake) {
         const long delta = n - m;
         const bool odd = (delta & 1) != 0;
         const long maxD = (n + m + 1) / 2;
@@ -123,14 +126,17 @@ private:
         long* vb = m_pBackward;
         // The diagonals just outside the ones of round d hold kNoPath, so that
         // the better of the two moves onto a diagonal is a plain maximum.
-        vf[-1] = vb[-1] = kNoPath;
-        vf[1] = vb[1] = 0;
-        for (long d = 0; d <= maxD; ++d) {
+        if (firstRound == 0) {
+            vf[-1] = vb[-1] = kNoPath;
+            vf[1] = vb[1] = 0;
+        }
+        for (long d = firstRound; d <= maxD; ++d) {
             if (d > 0) {
                 vf[-d - 1] = vf[d + 1] = vb[-d - 1] = vb[d + 1] = kNoPath;
             }
             // No path of fewer than 2d - 1 edits is left.
             if (budget >= 0 && 2 * d - 1 > budget) {
+                m_nResumeRound = d;  // nothing of round d is done yet
                 return false;
             }
             for (long k = -d; k <= d; k += 2) {
@@ -259,6 +265,7 @@ private:
     long m_nReach = 0;            // diagonals -reach .. reach
     long* m_pForward = nullptr;   // at diagonal 0
     long* m_pBackward = nullptr;
+    long m_nResumeRound = 0;                // where a search that gave up goes on
     bool m_bTrace = false;                  // keep the rounds
     CEngineArray<int32_t> m_aForwardTrace;  // the furthest x of every round and diagonal
     CEngineArray<int32_t> m_aBackwardTrace;

@@ -57,6 +57,7 @@ void MakeShapeRows() {
     add("1KiB inside", MakeShortInLongPair(kKiB, size, seed));
     CTextPair inside = MakeShortInLongPair(kKiB, size, seed);
     add("inside 1KiB", {inside.m_strNew, inside.m_strOld});
+    add("empty to 64KiB", {std::string(), inside.m_strNew});
 }
 
 void MakeRows() {
