@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds orvdiff and runs it or its tests.
 #   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing, build, run every test: the unit and
-#                      GUI tests, the same under AddressSanitizer and UBSan, and
+#   ./build.sh test    install what is missing, build, run every test: first the
+#                      builds without the GUI and without the tools, then the unit
+#                      and GUI tests, the same under AddressSanitizer and UBSan, and
 #                      each fuzzer for FUZZ_SECONDS (default 60)
 #   ./build.sh check   build and run the unit and GUI tests only (quick)
 #   ./build.sh bench   build the benchmarks (see bench/README.md for running them)
+#   ./build.sh package build the Debian package build/orvdiff_VERSION_ARCH.deb
+#   ./build.sh package-check
+#                      build the package, check it with lintian, install it with
+#                      apt-get, run the installed programs, remove it again
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ make cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
-          clang libclang-rt-14-dev libgit2-dev libdtl-dev time)
+          clang libclang-rt-14-dev libgit2-dev libdtl-dev time libxxhash-dev
+          nlohmann-json3-dev chromium git
+          dpkg-dev file man-db lintian desktop-file-utils appstream)
 JOBS=$(nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 
@@ -37,13 +44,28 @@ configure_and_build() {  # dir, cmake args...
     cmake --build "$dir" -j "$JOBS"
 }
 
+build_preset() {  # name (see CMakePresets.json)
+    cmake --preset "$1"
+    cmake --build --preset "$1" -j "$JOBS"
+}
+
+# Every option combination must configure and build: the program without the
+# tools, the logic and tools without Qt, each with its tests.
+build_variants() {
+    local preset
+    for preset in no-gui no-tools; do
+        echo "== building the $preset variant"
+        build_preset "$preset"
+        ctest --preset "$preset" -j "$JOBS"
+    done
+}
+
 run_ctest() {  # dir
     (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
 }
 
 run_fuzzers() {
-    configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DORVDIFF_FUZZ=ON
+    build_preset fuzz
     local bin name work
     for bin in build-fuzz/tests/fuzz/fuzz_*; do
         [ -x "$bin" ] || continue
@@ -58,6 +80,17 @@ run_fuzzers() {
     done
 }
 
+# Built with the flags of Debian's own packages (hardening included).
+build_package() {
+    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+    cmake --preset default \
+        "-DCMAKE_CXX_FLAGS=$("${flags[@]}" CPPFLAGS) $("${flags[@]}" CXXFLAGS)" \
+        "-DCMAKE_EXE_LINKER_FLAGS=$("${flags[@]}" LDFLAGS)"
+    cmake --build --preset default -j "$JOBS"
+    rm -f build/orvdiff_*.deb
+    (cd build && cpack -G DEB)
+}
+
 case "${1:-}" in
     run)
         install_deps
@@ -66,14 +99,13 @@ case "${1:-}" in
         ;;
     test)
         install_deps
-        configure_and_build build
-        run_ctest build
-        configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DORVDIFF_SANITIZE=ON \
-            -DORVDIFF_BENCH=OFF
-        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
+        build_variants
+        build_preset default
+        ctest --preset default -j "$JOBS"
+        build_preset asan
+        ctest --preset asan -j "$JOBS"
         run_fuzzers
-        echo "All tests passed: unit and GUI tests, sanitizer build, fuzzers."
+        echo "All tests passed: option variants, unit and GUI tests, sanitizer build, fuzzers."
         ;;
     check)
         install_deps
@@ -84,8 +116,17 @@ case "${1:-}" in
         install_deps
         configure_and_build build
         ;;
+    package)
+        install_deps
+        build_package
+        ;;
+    package-check)
+        install_deps
+        build_package
+        packaging/check-package.sh build/orvdiff_*.deb
+        ;;
     *)
-        sed -n '2,9p' "$0"
+        sed -n '2,13p' "$0"
         exit 2
         ;;
 esac

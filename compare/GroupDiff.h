@@ -25,6 +25,12 @@ public:
     E GetAddedElement(std::size_t i) const { return m_addedElements[i]; }
     const ElementDiff& GetChangedElement(std::size_t i) const { return m_changedElements[i]; }
 
+    // Whether any child is removed, added or changed: what makes a folder changed.
+    bool HasDifference() const {
+        return !m_removedGroups.empty() || !m_addedGroups.empty() || !m_changedGroups.empty() ||
+               !m_removedElements.empty() || !m_addedElements.empty() || !m_changedElements.empty();
+    }
+
     G m_group{};                     // the old file's group
     std::vector<G> m_sameGroups;     // the new file's
     std::vector<G> m_removedGroups;  // the old file's

@@ -1,32 +1,22 @@
 #include "compare/Matching.h"
 
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "compare/KeyHash.h"
 #include "compare/StringSet.h"
-#include "textdiff/CharDiff.h"
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
 
 namespace {
 
-std::string_view Bytes(const IOLib::String& text) {
-    return text.GetData() ? std::string_view(text.GetData(), text.length) : std::string_view();
-}
-
-std::string_view FirstWord(const IOLib::String& text) {
-    const std::string_view bytes = Bytes(text);
-    return bytes.substr(0, bytes.find(' '));
-}
-
 std::string_view FolderKey(const HelpFolder& folder) {
-    return Bytes(folder.name);
+    return folder.name.View();
 }
 std::string_view TopicKey(const Topic& topic) {
-    return FirstWord(topic.title);
+    return FirstWordOf(topic.title);
 }
 
 // Pairs the children of one kind of an old and a new folder by key.
@@ -43,7 +33,7 @@ bool MatchChildren(IOLib::Array<Child>& oldChildren, IOLib::Array<Child>& newChi
                    Pair pair, std::vector<Child*>& added, std::vector<Child*>& removed) {
     bool differs = false;
     CStringSet pending;
-    std::unordered_map<std::string_view, Child*> byKey;
+    std::unordered_map<std::string_view, Child*, CKeyHash> byKey;
     pending.Reserve(oldChildren.count);
     byKey.reserve(oldChildren.count);
     for (uint32_t i = 0; i < oldChildren.count; ++i) {
@@ -81,33 +71,12 @@ bool MatchChildren(IOLib::Array<Child>& oldChildren, IOLib::Array<Child>& newChi
     return true;
 }
 
-const char* TextOf(const IOLib::String& text) {
-    return text.GetData() ? text.GetData() : "";
-}
-
-// Equal texts need no diff: their merged text is the old text kept whole,
-// exactly what the diff would give, at a fraction of the cost.
-void DiffField(const char* oldText, const char* newText, CRegions& regions) {
-    if (std::strcmp(oldText, newText) != 0) {
-        DiffTexts(oldText, newText, regions);
-        return;
-    }
-    regions.m_aRegions.clear();
-    if (*oldText != '\0') {
-        regions.m_aRegions.emplace_back(REGION_COPY, std::string(oldText), 0);
-    }
-}
-
+// Two fields differ when any byte does, zero bytes included; such fields always
+// give a merged text with a deletion or an insertion, so no diff is needed to
+// tell. The merged texts are made when they are first asked for.
 bool SameFields(const Topic& oldTopic, const Topic& newTopic) {
-    return std::strcmp(TextOf(oldTopic.title), TextOf(newTopic.title)) == 0 &&
-           std::strcmp(TextOf(oldTopic.text), TextOf(newTopic.text)) == 0;
-}
-
-// A field is unchanged when its merged text is empty (empty on both sides) or
-// one copy region. A lone insertion or deletion (empty on one side) is a change.
-bool HasDifference(const CRegions& regions) {
-    const auto& list = regions.m_aRegions;
-    return !(list.empty() || (list.size() == 1 && list.front().m_nKind == REGION_COPY));
+    return oldTopic.title.View() == newTopic.title.View() &&
+           oldTopic.text.View() == newTopic.text.View();
 }
 
 }  // namespace
@@ -143,17 +112,12 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
-        // Most paired topics are equal: they need neither a diff nor a record.
+        // Most paired topics are equal: they need no record.
         if (SameFields(*oldTopic, *newTopic)) {
             result.m_sameElements.push_back(newTopic);
             return false;
         }
-        CTopicDiff diff;
-        if (!CompareTopic(oldTopic, newTopic, diff)) {
-            result.m_sameElements.push_back(newTopic);
-            return false;
-        }
-        result.m_changedElements.push_back(std::move(diff));
+        result.m_changedElements.emplace_back(oldTopic, newTopic);
         return true;
     };
     return MatchChildren(oldFolder->topics, newFolder->topics, TopicKey, pair,
@@ -161,18 +125,15 @@ bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& re
 }
 
 bool CompareTopic(Topic* oldTopic, Topic* newTopic, CTopicDiff& result) {
-    result.m_element = oldTopic;
-    CRegions title;
-    CRegions text;
-    DiffField(TextOf(oldTopic->title), TextOf(newTopic->title), title);
-    DiffField(TextOf(oldTopic->text), TextOf(newTopic->text), text);
-    const bool differs = HasDifference(title) || HasDifference(text);
-    result.m_regions.resize(TOPIC_FIELD_COUNT);
-    result.m_regions[TOPIC_FIELD_TITLE] = std::move(title);
-    result.m_regions[TOPIC_FIELD_TEXT] = std::move(text);
-    return differs;
+    result = CTopicDiff(oldTopic, newTopic);
+    return !SameFields(*oldTopic, *newTopic);
+}
+
+std::string_view FirstWordOf(const IOLib::String& text) {
+    const std::string_view bytes = text.View();
+    return bytes.substr(0, bytes.find(' '));
 }
 
 std::string GetFirstWord(const IOLib::String& text) {
-    return std::string(FirstWord(text));
+    return std::string(FirstWordOf(text));
 }

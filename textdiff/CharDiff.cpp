@@ -10,6 +10,7 @@
 #include <string>
 
 #include "textdiff/RegionBuilder.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 

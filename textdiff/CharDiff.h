@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "textdiff/Region.h"
-#include "xdiff/xdiff.h"
-
 class CRegionBuilder;
+// The engine is private to this library; its two types appear here by name only.
+struct mmfile_t;
+struct mmbuffer_t;
 
 // Installs the diff engine's memory functions (malloc, free, realloc). Must run
 // once before the first DiffTexts.

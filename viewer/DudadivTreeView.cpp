@@ -1,51 +1,28 @@
 #include "viewer/DudadivTreeView.h"
 
-#include <QBitmap>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "viewer/DiffTreeItem.h"
-#include "viewer/HelpDiffFrame.h"
-#include "viewer/StateImages.h"
+#include "viewer/DiffTreeModel.h"
 
 namespace {
-const char* const kImageStrip = ":/res/TreeStates.xpm";
 const char* const kLinedStyle = "Windows";
 }  // namespace
 
-CDudadivTreeView::CDudadivTreeView(QWidget* parent) : QTreeWidget(parent) {
-    setColumnCount(1);
+CDudadivTreeView::CDudadivTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
-    // The column grows with the widest shown label, so long labels scroll sideways.
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header()->setStretchLastSection(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setRootIsDecorated(false);
     setIconSize(QSize(kStateImageSize, kStateImageSize));
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelchanged(current); });
-    // The selection never goes empty: a Ctrl+click on the selected item would
-    // otherwise leave the right pane showing an item that looks unselected.
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (selectedItems().isEmpty() && currentItem()) {
-            currentItem()->setSelected(true);
-        }
-    });
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void CDudadivTreeView::OnInitialUpdate() {
-    const QPixmap strip(kImageStrip);
-    if (strip.width() != kStateImageCount * kStateImageSize || strip.height() != kStateImageSize) {
+    if (!m_imageList.Load()) {
         return;  // no images, no lines and buttons; the tree still works
     }
-    for (int i = 0; i < kStateImageCount; ++i) {
-        QPixmap image = strip.copy(i * kStateImageSize, 0, kStateImageSize, kStateImageSize);
-        image.setMask(image.createMaskFromColor(Qt::white, Qt::MaskInColor));
-        m_imageList[i] = image;
-    }
-    m_bHasImages = true;
     // Lines between the items and buttons at every parent, the root's included.
     // The platform's default style draws no lines; the classic style does.
     if (QStyle* lined = QStyleFactory::create(kLinedStyle)) {
@@ -55,36 +32,27 @@ void CDudadivTreeView::OnInitialUpdate() {
     setRootIsDecorated(true);
 }
 
-QPixmap CDudadivTreeView::GetImage(int index) const {
-    if (!m_bHasImages || index < 0 || index >= kStateImageCount) {
-        return QPixmap();
-    }
-    return m_imageList[index];
+void CDudadivTreeView::SetDiffModel(CDiffTreeModel* model) {
+    model->setParent(this);
+    model->SetImageList(&m_imageList);
+    QAbstractItemModel* previous = m_pModel;
+    setModel(model);
+    m_pModel = model;
+    delete previous;
+    // The column grows with the widest shown label, so long labels scroll sideways.
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    expand(model->GetRootIndex());
 }
 
-QIcon CDudadivTreeView::GetStateIcon(int image, int selectedImage) const {
-    if (!m_bHasImages) {
-        return QIcon();
+// A Ctrl+click on the selected item would leave the right pane showing an
+// item that looks unselected: the selection never goes empty.
+QItemSelectionModel::SelectionFlags CDudadivTreeView::selectionCommand(const QModelIndex& index,
+                                                                       const QEvent* event) const {
+    QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    if (flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle) &&
+        selectionModel() && selectionModel()->isSelected(index)) {
+        return QItemSelectionModel::NoUpdate;
     }
-    const int key = image * kStateImageCount + selectedImage;
-    auto found = m_icons.find(key);
-    if (found == m_icons.end()) {
-        QIcon icon;
-        icon.addPixmap(GetImage(image), QIcon::Normal);
-        icon.addPixmap(GetImage(selectedImage), QIcon::Selected);
-        found = m_icons.emplace(key, icon).first;
-    }
-    return found->second;
-}
-
-void CDudadivTreeView::OnSelchanged(QTreeWidgetItem* current) {
-    const CTopicDiff* diff = nullptr;
-    const IOLib::Topic* topic = nullptr;
-    if (auto* item = dynamic_cast<CDiffTreeItem*>(current)) {
-        diff = item->GetDatum().GetTopicDiff();
-        topic = item->GetDatum().GetTopic();
-    }
-    if (m_pFrame) {
-        m_pFrame->ShowSelection(diff, topic);
-    }
+    return flags;
 }

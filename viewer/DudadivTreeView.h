@@ -1,20 +1,16 @@
 #pragma once
 
-#include <array>
-#include <map>
+#include <QTreeView>
 
-#include <QIcon>
-#include <QPixmap>
-#include <QTreeWidget>
+#include "viewer/StateImageList.h"
 
-#include "viewer/StateImages.h"
+class CDiffTreeModel;
 
-class CHelpDiffFrame;
-
-// The left pane of a comparison window: the merged tree of both help files.
-// Its items are CDiffTreeItem; a change of selection asks the frame to show the
-// selected topic, or nothing.
-class CDudadivTreeView : public QTreeWidget {
+// The left pane of a comparison window: the merged tree of both help files,
+// shown from a CDiffTreeModel. Whoever shows the selected item listens to the
+// selection model's currentChanged. One item is selected at a time, and a
+// selected item stays selected until another is.
+class CDudadivTreeView : public QTreeView {
     Q_OBJECT
 
 public:
@@ -22,19 +18,22 @@ public:
 
     // Cuts the image list from the strip and turns on the tree's lines and buttons.
     void OnInitialUpdate();
+    // Shows `model` (the view takes it as a child) with only its root expanded.
+    void SetDiffModel(CDiffTreeModel* model);
+    CDiffTreeModel* GetDiffModel() const { return m_pModel; }
 
-    bool HasImageList() const { return m_bHasImages; }
-    // The icon of an item with these pictures: `image` normally, `selectedImage`
-    // while selected. Null when there is no image list.
-    QIcon GetStateIcon(int image, int selectedImage) const;
-    QPixmap GetImage(int index) const;
+    bool HasImageList() const { return m_imageList.IsLoaded(); }
+    const CStateImageList& GetImageList() const { return m_imageList; }
+    QIcon GetStateIcon(int image, int selectedImage) const {
+        return m_imageList.GetIcon(image, selectedImage);
+    }
+    QPixmap GetImage(int index) const { return m_imageList.GetImage(index); }
 
-    CHelpDiffFrame* m_pFrame = nullptr;  // not owned; set by the frame
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
 
 private:
-    void OnSelchanged(QTreeWidgetItem* current);
-
-    std::array<QPixmap, kStateImageCount> m_imageList;
-    bool m_bHasImages = false;
-    mutable std::map<int, QIcon> m_icons;  // by image * kStateImageCount + selectedImage
+    CStateImageList m_imageList;
+    CDiffTreeModel* m_pModel = nullptr;  // a child of the view
 };

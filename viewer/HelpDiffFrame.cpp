@@ -1,54 +1,33 @@
 #include "viewer/HelpDiffFrame.h"
 
+#include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "compare/Matching.h"
+#include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
-#include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
 
 namespace {
 
 enum Pane { PANE_TREE = 0, PANE_RIGHT = 1 };
 
-struct FolderStateImages {
-    int folder;
-    int folderSelected;
-    int topic;
-};
+const char* const kErrorCaption = "Ошибка";
+const char* const kUnknownFailure = "error: diff failed";
 
-FolderStateImages ImagesOf(CHelpDiffFrame::FolderState state) {
-    switch (state) {
-        case CHelpDiffFrame::FOLDER_REMOVED:
-            return {IMAGE_REMOVED_FOLDER, IMAGE_REMOVED_FOLDER_SELECTED, IMAGE_REMOVED_TOPIC};
-        case CHelpDiffFrame::FOLDER_ADDED:
-            return {IMAGE_ADDED_FOLDER, IMAGE_ADDED_FOLDER_SELECTED, IMAGE_ADDED_TOPIC};
-        case CHelpDiffFrame::FOLDER_UNCHANGED:
-        default:
-            return {IMAGE_FOLDER, IMAGE_FOLDER_SELECTED, IMAGE_TOPIC};
+QString FailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const char* text) {
+        return QString::fromUtf8(text);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
     }
-}
-
-// Records made by the comparison always point at their folder and topic; an
-// empty name stands in for a record that does not.
-const IOLib::String& NameOf(const IOLib::HelpFolder* folder) {
-    static const IOLib::String kEmpty;
-    return folder ? folder->name : kEmpty;
-}
-
-const IOLib::String& TitleOf(const IOLib::Topic* topic) {
-    static const IOLib::String kEmpty;
-    return topic ? topic->title : kEmpty;
-}
-
-void InsertTopics(QTreeWidgetItem* parent, const std::vector<IOLib::Topic*>& topics, int image) {
-    for (const IOLib::Topic* topic : topics) {
-        CHelpDiffFrame::InsertTreeItem(parent, image, image, TitleOf(topic),
-                                       CDiffTreeItem::LABEL_FIRST_WORD,
-                                       CDiffTreeItem::Datum::Of(topic));
-    }
+    return QString::fromUtf8(kUnknownFailure);
 }
 
 }  // namespace
@@ -63,8 +42,8 @@ CHelpDiffFrame::CHelpDiffFrame(std::unique_ptr<IOLib::Help> oldHelp,
 CHelpDiffFrame::~CHelpDiffFrame() {
     // The panes point into the files and records, so they go first, and the
     // tree must not report the selection changes of its own destruction.
-    if (CDudadivTreeView* tree = GetTreeView()) {
-        tree->m_pFrame = nullptr;
+    if (CDudadivTreeView* tree = GetTreeView(); tree && tree->selectionModel()) {
+        disconnect(tree->selectionModel(), nullptr, this, nullptr);
     }
     delete m_splitter;
     m_splitter = nullptr;
@@ -94,7 +73,6 @@ void CHelpDiffFrame::OnCreateClient() {
     m_splitter->setSizes(
         {kInitialTreeWidth, kFrameWidth - kInitialTreeWidth - m_splitter->handleWidth()});
 
-    tree->m_pFrame = this;
     FillTree();
 }
 
@@ -108,15 +86,33 @@ QWidget* CHelpDiffFrame::GetRightView() const {
 
 void CHelpDiffFrame::FillTree() {
     CDudadivTreeView* tree = GetTreeView();
-    const int offset = m_differs ? kChangedOffset : 0;
-    // Built detached and added at once: far quicker than item by item into a live tree.
-    std::unique_ptr<CDiffTreeItem> root(InsertGroupDiff(
-        nullptr, IMAGE_FOLDER + offset, IMAGE_FOLDER_SELECTED + offset, m_rootDiff));
-    tree->addTopLevelItem(root.get());
-    root.release()->setExpanded(true);
+    tree->SetDiffModel(new CDiffTreeModel(m_rootDiff));
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnCurrentChanged(current); });
+}
+
+void CHelpDiffFrame::OnCurrentChanged(const QModelIndex& current) {
+    const CDiffTreeModel* model = GetTreeView()->GetDiffModel();
+    const CDiffItem item = model ? model->GetItem(current) : CDiffItem();
+    const CTopicDiff* diff = item.GetTopicRecord();
+    ShowSelection(diff, diff ? nullptr : item.GetTopic());
 }
 
 void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* topic) {
+    if (diff) {
+        try {
+            diff->GetRegions(TOPIC_FIELD_TITLE);  // makes the merged texts of both fields
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            ShowSelection(nullptr, nullptr);
+            if (m_reportFailure) {
+                m_reportFailure(failure);
+            } else {
+                ShowFailureBox(failure);
+            }
+            return;
+        }
+    }
     CTopicFormView* form = nullptr;
     std::unique_ptr<QWidget> next;
     if (diff || topic) {
@@ -137,64 +133,9 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
     }
 }
 
-CDiffTreeItem* CHelpDiffFrame::InsertTreeItem(QTreeWidgetItem* parent, int image, int selectedImage,
-                                              const IOLib::String& label,
-                                              CDiffTreeItem::LabelKind labelKind,
-                                              CDiffTreeItem::Datum datum) {
-    auto item = std::make_unique<CDiffTreeItem>(label, labelKind, image, selectedImage, datum);
-    if (parent) {
-        parent->addChild(item.get());  // the parent owns it from here
-    }
-    return item.release();
-}
-
-CDiffTreeItem* CHelpDiffFrame::InsertGroupDiff(QTreeWidgetItem* parent, int image,
-                                               int selectedImage, const CFolderDiff& record) {
-    CDiffTreeItem* item = InsertTreeItem(parent, image, selectedImage, NameOf(record.m_group),
-                                         CDiffTreeItem::LABEL_WHOLE, CDiffTreeItem::Datum());
-    // A detached item is ours until it is returned, should filling it run out of memory.
-    std::unique_ptr<CDiffTreeItem> detached(parent ? nullptr : item);
-    for (const IOLib::HelpFolder* folder : record.m_removedGroups) {
-        InsertFolderTree(item, IMAGE_REMOVED_FOLDER, IMAGE_REMOVED_FOLDER_SELECTED, *folder,
-                         FOLDER_REMOVED);
-    }
-    for (const IOLib::HelpFolder* folder : record.m_sameGroups) {
-        InsertFolderTree(item, IMAGE_FOLDER, IMAGE_FOLDER_SELECTED, *folder, FOLDER_UNCHANGED);
-    }
-    for (const IOLib::HelpFolder* folder : record.m_addedGroups) {
-        InsertFolderTree(item, IMAGE_ADDED_FOLDER, IMAGE_ADDED_FOLDER_SELECTED, *folder,
-                         FOLDER_ADDED);
-    }
-    for (const CFolderDiff& changed : record.m_changedGroups) {
-        InsertGroupDiff(item, IMAGE_CHANGED_FOLDER, IMAGE_CHANGED_FOLDER_SELECTED, changed);
-    }
-    InsertTopics(item, record.m_removedElements, IMAGE_REMOVED_TOPIC);
-    InsertTopics(item, record.m_sameElements, IMAGE_TOPIC);
-    InsertTopics(item, record.m_addedElements, IMAGE_ADDED_TOPIC);
-    for (const CTopicDiff& changed : record.m_changedElements) {
-        InsertTreeItem(item, IMAGE_CHANGED_TOPIC, IMAGE_CHANGED_TOPIC, TitleOf(changed.m_element),
-                       CDiffTreeItem::LABEL_FIRST_WORD, CDiffTreeItem::Datum::Of(&changed));
-    }
-    detached.release();
-    return item;
-}
-
-CDiffTreeItem* CHelpDiffFrame::InsertFolderTree(QTreeWidgetItem* parent, int image,
-                                                int selectedImage, const IOLib::HelpFolder& folder,
-                                                FolderState state) {
-    const FolderStateImages images = ImagesOf(state);
-    CDiffTreeItem* item = InsertTreeItem(parent, image, selectedImage, folder.name,
-                                         CDiffTreeItem::LABEL_WHOLE, CDiffTreeItem::Datum());
-    std::unique_ptr<CDiffTreeItem> detached(parent ? nullptr : item);
-    for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-        InsertFolderTree(item, images.folder, images.folderSelected, *folder.subfolders.GetAt(i),
-                         state);
-    }
-    for (uint32_t i = 0; i < folder.topics.count; ++i) {
-        const IOLib::Topic* topic = folder.topics.GetAt(i);
-        InsertTreeItem(item, images.topic, images.topic, topic->title,
-                       CDiffTreeItem::LABEL_FIRST_WORD, CDiffTreeItem::Datum::Of(topic));
-    }
-    detached.release();
-    return item;
+void CHelpDiffFrame::ShowFailureBox(std::exception_ptr failure) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kErrorCaption), FailureText(failure),
+                    QMessageBox::Ok, this);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
 }

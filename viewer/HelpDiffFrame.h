@@ -1,14 +1,15 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include <QWidget>
 
 #include "compare/HelpDiff.h"
-#include "viewer/DiffTreeItem.h"
 
+class QModelIndex;
 class QSplitter;
-class QTreeWidgetItem;
 class CDudadivTreeView;
 
 // One comparison window: it owns both help files and the comparison of them,
@@ -21,43 +22,43 @@ public:
     static constexpr int kFrameWidth = 810;
     static constexpr int kInitialTreeWidth = 200;
 
-    // The three states of a folder that lies on one side only or on both unchanged.
-    enum FolderState { FOLDER_UNCHANGED, FOLDER_REMOVED, FOLDER_ADDED };
+    // Shows a failure that the window met (a diff that failed when a changed
+    // topic was selected, or memory running out then): the caught exception.
+    using FailureReporter = std::function<void(std::exception_ptr)>;
 
-    // Takes both files and compares them completely; no pane exists yet. Lets
-    // the comparison's failures (a thrown const char*, std::bad_alloc) through.
+    // Takes both files and compares them: every folder and topic gets its state;
+    // the merged texts of changed topics are made when they are shown. No pane
+    // exists yet. Lets the comparison's failures (std::bad_alloc) through.
     CHelpDiffFrame(std::unique_ptr<IOLib::Help> oldHelp, std::unique_ptr<IOLib::Help> newHelp);
     ~CHelpDiffFrame() override;
 
     // Titles the window, makes its panes and fills the tree; the window is not shown.
     void Create(const QString& title);
+    // Gives the tree its model of the comparison, with only the root expanded.
     void FillTree();
     // Replaces the right pane: a topic view for a changed topic's record or for a
-    // topic, a blank view when both are null.
+    // topic, a blank view when both are null. A changed topic's merged texts are
+    // made here when it is first shown; should that fail, the pane is blank and
+    // the failure goes to the reporter.
     void ShowSelection(const CTopicDiff* diff, const IOLib::Topic* topic);
-
-    // Tree building. Each makes an item, appends it to `parent` when there is one
-    // (else the item is left detached for the caller) and returns it.
-    static CDiffTreeItem* InsertTreeItem(QTreeWidgetItem* parent, int image, int selectedImage,
-                                         const IOLib::String& label,
-                                         CDiffTreeItem::LabelKind labelKind,
-                                         CDiffTreeItem::Datum datum);
-    static CDiffTreeItem* InsertGroupDiff(QTreeWidgetItem* parent, int image, int selectedImage,
-                                          const CFolderDiff& record);
-    static CDiffTreeItem* InsertFolderTree(QTreeWidgetItem* parent, int image, int selectedImage,
-                                           const IOLib::HelpFolder& folder, FolderState state);
+    // By default a message box "Ошибка" in front of this window.
+    void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
 
     bool Differs() const { return m_differs; }
+    const CFolderDiff& GetRootDiff() const { return m_rootDiff; }
     QSplitter* GetSplitter() const { return m_splitter; }
     CDudadivTreeView* GetTreeView() const;
     QWidget* GetRightView() const;
 
 private:
     void OnCreateClient();
+    void OnCurrentChanged(const QModelIndex& current);
+    void ShowFailureBox(std::exception_ptr failure);
 
     QSplitter* m_splitter = nullptr;  // child window; deleted before the files
     std::unique_ptr<IOLib::Help> m_oldHelp;
     std::unique_ptr<IOLib::Help> m_newHelp;
     CFolderDiff m_rootDiff;
     bool m_differs = false;
+    FailureReporter m_reportFailure;
 };

@@ -4,7 +4,13 @@
 
 namespace {
 
+// A zero byte counts like any other and is shown as the symbol for null.
+constexpr char16_t kZeroByteSymbol = u'\u2400';
+
 QChar DecodeByte(char byte) {
+    if (byte == '\0') {
+        return QChar(kZeroByteSymbol);
+    }
     // Every Windows-1251 character lies in the Basic Multilingual Plane.
     return QChar(static_cast<char16_t>(IOLib::Cp1251ToUnicode(static_cast<unsigned char>(byte))));
 }

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-// Help-file text is Windows-1251 bytes; these decode it for display only.
+// Help-file text is Windows-1251 bytes; these decode it for display only, one
+// character per byte, a zero byte as the symbol for null (U+2400).
 
 // A field's whole text: one character per byte, except that "\r\n", a lone "\r"
 // and a lone "\n" each become one line break ('\n'), decided over the whole text

@@ -32,10 +32,10 @@ QTextCharFormat InsertionFormat() {
     return format;
 }
 
-// A record always holds one region list per field; an empty list stands in otherwise.
+// The merged texts are made by the frame before the view shows them, so this
+// does not diff (see CHelpDiffFrame::ShowSelection).
 const CRegions& FieldRegions(const CTopicDiff& diff, int field) {
-    static const CRegions kNone;
-    return field < static_cast<int>(diff.m_regions.size()) ? diff.m_regions[field] : kNone;
+    return diff.GetRegions(field);
 }
 
 bool IsShown(const CRegion& region, bool bMerge, bool bOldText) {
@@ -149,11 +149,8 @@ void CTopicFormView::ShowTopic(const CTopicDiff* pDiff, const IOLib::Topic* pTop
     }
     CheckMode(IDC_MODE_OLD_TEXT);
     EnableModes(false);
-    const auto bytes = [](const IOLib::String& s) {
-        return s.GetData() ? std::string_view(s.GetData(), s.length) : std::string_view();
-    };
-    SetFieldText(*m_editTitle, pTopic ? DecodeFieldText(bytes(pTopic->title)) : QString());
-    SetFieldText(*m_editText, pTopic ? DecodeFieldText(bytes(pTopic->text)) : QString());
+    SetFieldText(*m_editTitle, pTopic ? DecodeFieldText(pTopic->title.View()) : QString());
+    SetFieldText(*m_editText, pTopic ? DecodeFieldText(pTopic->text.View()) : QString());
 }
 
 void CTopicFormView::ShowRegions(QTextEdit& edit, const CRegions& regions, bool bMerge,

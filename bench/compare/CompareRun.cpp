@@ -1,30 +1,31 @@
 // Loads two help files and compares them the way the program does, and says
-// where the time and the memory go: reading, parsing, matching, character diffs.
+// where the time and the memory go: reading, parsing, comparing, and the
+// character diffs of every changed topic, made once more on their own to time them.
 //
 //   bench_compare_run [--keep-blocks] OLD.zhp NEW.zhp
 //
-// --keep-blocks keeps both file blocks until the comparison is done, as the
-// program does (it frees them once the window is shown); without it they go
-// right after parsing, as in orvdiff-report.
+// Each Help takes over its file's block and reads its texts in place; with
+// --keep-blocks the Helps read copies and both blocks stay until the comparison
+// is done.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "app/HelpLoading.h"
+#include "compare/DiffWalk.h"
 #include "compare/Matching.h"
+#include "loading/HelpLoading.h"
 #include "textdiff/CharDiff.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Clock::duration g_diffTime{};
-long g_diffCalls = 0;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -56,16 +57,54 @@ struct Counts {
     long addedFolders = 0;
 };
 
-void Count(const CFolderDiff& record, Counts& counts) {
-    counts.sameTopics += static_cast<long>(record.m_sameElements.size());
-    counts.removedTopics += static_cast<long>(record.m_removedElements.size());
-    counts.addedTopics += static_cast<long>(record.m_addedElements.size());
-    counts.changedTopics += static_cast<long>(record.m_changedElements.size());
-    counts.removedFolders += static_cast<long>(record.m_removedGroups.size());
-    counts.addedFolders += static_cast<long>(record.m_addedGroups.size());
+// The entries of every record's lists; what lies inside a folder that is
+// unchanged, removed or added is not counted again.
+Counts Count(const CFolderDiff& root) {
+    Counts counts;
+    WalkComparison(root, [&counts](const CDiffItem& item, int depth) {
+        const bool folder = item.IsFolder();
+        switch (item.GetState()) {
+            case DiffState::Same:
+                counts.sameTopics += !folder;
+                break;
+            case DiffState::Removed:
+                (folder ? counts.removedFolders : counts.removedTopics) += 1;
+                break;
+            case DiffState::Added:
+                (folder ? counts.addedFolders : counts.addedTopics) += 1;
+                break;
+            case DiffState::Changed:
+                (folder ? counts.changedFolders : counts.changedTopics) += depth > 0;
+                break;
+        }
+        return item.GetKind() == DiffItemKind::FolderRecord;
+    });
+    return counts;
+}
+
+struct DiffTiming {
+    Clock::duration time{};
+    long calls = 0;
+};
+
+// Makes the merged texts of every changed topic, as the window and the report
+// do when a topic is first looked at, timing only the DiffTexts calls.
+void TimeDiffs(const CFolderDiff& record, DiffTiming& timing) {
+    for (const CTopicDiff& topic : record.m_changedElements) {
+        const IOLib::Topic* oldTopic = topic.GetElement();
+        const IOLib::Topic* newTopic = topic.GetNewElement();
+        const std::string_view fields[][2] = {{oldTopic->title.View(), newTopic->title.View()},
+                                              {oldTopic->text.View(), newTopic->text.View()}};
+        for (const auto& field : fields) {
+            CRegions regions;
+            const Clock::time_point start = Clock::now();
+            DiffTexts(field[0], field[1], regions);
+            timing.time += Clock::now() - start;
+            ++timing.calls;
+        }
+    }
     for (const CFolderDiff& sub : record.m_changedGroups) {
-        ++counts.changedFolders;
-        Count(sub, counts);
+        TimeDiffs(sub, timing);
     }
 }
 
@@ -79,9 +118,12 @@ std::unique_ptr<unsigned char[]> Read(const char* name, uint32_t& length) {
     return bytes;
 }
 
-std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length) {
+// Hands the block over to the Help, or, with keepBlock, reads from it and leaves it.
+std::unique_ptr<IOLib::Help> Parse(std::unique_ptr<unsigned char[]>& bytes, uint32_t length,
+                                   bool keepBlock) {
     std::string error;
-    auto help = LoadHelp(bytes, length, error);
+    auto help = keepBlock ? LoadHelp(bytes.get(), length, error)
+                          : LoadHelp(std::move(bytes), length, error);
     if (!help) {
         std::fprintf(stderr, "%s", error.c_str());
         std::exit(2);
@@ -90,20 +132,6 @@ std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length) 
 }
 
 }  // namespace
-
-// The character diff is timed by wrapping its symbol at link time (see
-// bench/compare.cmake), so the library itself carries no timing code.
-extern "C" {
-void __real__Z9DiffTextsPKcS0_R8CRegions(const char* oldText, const char* newText,
-                                         CRegions& regions);
-void __wrap__Z9DiffTextsPKcS0_R8CRegions(const char* oldText, const char* newText,
-                                         CRegions& regions) {
-    const Clock::time_point start = Clock::now();
-    __real__Z9DiffTextsPKcS0_R8CRegions(oldText, newText, regions);
-    g_diffTime += Clock::now() - start;
-    ++g_diffCalls;
-}
-}
 
 int main(int argc, char** argv) {
     bool keepBlocks = false;
@@ -124,26 +152,23 @@ int main(int argc, char** argv) {
     auto oldBytes = Read(argv[first], oldLength);
     auto newBytes = Read(argv[first + 1], newLength);
     const Clock::time_point t1 = Clock::now();
-    auto oldHelp = Parse(oldBytes.get(), oldLength);
-    auto newHelp = Parse(newBytes.get(), newLength);
+    auto oldHelp = Parse(oldBytes, oldLength, keepBlocks);
+    auto newHelp = Parse(newBytes, newLength, keepBlocks);
     const Clock::time_point t2 = Clock::now();
     const double peakAfterLoad = PeakResidentBytes();
-    if (!keepBlocks) {
-        oldBytes.reset();
-        newBytes.reset();
-    }
 
     CFolderDiff root;
     const bool differs = CompareHelp(oldHelp.get(), newHelp.get(), root);
     const Clock::time_point t3 = Clock::now();
     const double peak = PeakResidentBytes();
 
-    Counts counts;
-    Count(root, counts);
+    const Counts counts = Count(root);
+    DiffTiming diffTiming;
+    TimeDiffs(root, diffTiming);
     const double files = static_cast<double>(oldLength) + newLength;
     const double load = Seconds(t2 - t0);
     const double compare = Seconds(t3 - t2);
-    const double diffs = Seconds(g_diffTime);
+    const double diffs = Seconds(diffTiming.time);
     std::printf("files        old %.1f MB + new %.1f MB%s\n", oldLength / kMegabyte,
                 newLength / kMegabyte, keepBlocks ? " (blocks kept while comparing)" : "");
     std::printf("topics       %ld same, %ld changed, %ld removed, %ld added; differ: %s\n",
@@ -153,8 +178,11 @@ int main(int argc, char** argv) {
                 counts.removedFolders, counts.addedFolders);
     std::printf("read         %7.3f s\n", Seconds(t1 - t0));
     std::printf("parse        %7.3f s\n", Seconds(t2 - t1));
-    std::printf("matching     %7.3f s\n", compare - diffs);
-    std::printf("char diffs   %7.3f s  (%ld calls)\n", diffs, g_diffCalls);
+    std::printf("compare      %7.3f s  (CompareHelp)\n", compare);
+    std::printf(
+        "char diffs   %7.3f s  (%ld calls, every field of every changed topic, timed on "
+        "their own)\n",
+        diffs, diffTiming.calls);
     std::printf("load total   %7.3f s\n", load);
     std::printf("whole run    %7.3f s  = %.2f x load\n", load + compare, (load + compare) / load);
     std::printf("peak memory  %7.1f MB = %.2f x files (after loading: %.1f MB)\n", peak / kMegabyte,

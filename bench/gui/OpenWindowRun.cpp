@@ -17,15 +17,18 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidgetItemIterator>
+#include <QTextEdit>
 
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
+#include "compare/DiffWalk.h"
 #include "textdiff/CharDiff.h"
+#include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"
+#include "viewer/TopicFormView.h"
 
 namespace {
 
@@ -48,6 +51,56 @@ double StatusBytes(const char* field) {
         }
     }
     return 0;
+}
+
+// The changed topic with the most bytes in its two texts, found through the
+// model (which then holds every item), or an invalid index.
+QModelIndex WorstTopic(const CDiffTreeModel& model, const QModelIndex& parent, std::size_t& worst) {
+    QModelIndex found;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (const CTopicDiff* diff = model.GetItem(index).GetTopicRecord()) {
+            const std::size_t size = diff->m_element->text.length + diff->m_newElement->text.length;
+            if (size > worst) {
+                worst = size;
+                found = index;
+            }
+        }
+        const QModelIndex below = WorstTopic(model, index, worst);
+        found = below.isValid() ? below : found;
+    }
+    return found;
+}
+
+// Selects the worst changed topic and says how long until its merged text is shown.
+void SelectWorstTopic(CHelpDiffFrame& frame) {
+    CDudadivTreeView& tree = *frame.GetTreeView();
+    std::size_t worst = 0;
+    const QModelIndex index = WorstTopic(*tree.GetDiffModel(), QModelIndex(), worst);
+    if (!index.isValid()) {
+        std::printf("no changed topic to select\n");
+        return;
+    }
+    // The same diff on a copy of the record first, to tell the diff from the view.
+    const CTopicDiff copy(*tree.GetDiffModel()->GetItem(index).GetTopicRecord());
+    const Clock::time_point diffStart = Clock::now();
+    copy.GetRegions(TOPIC_FIELD_TITLE);
+    const double diffTime = Seconds(Clock::now() - diffStart);
+    long regions = 0;
+    for (int field = 0; field < TOPIC_FIELD_COUNT; ++field) {
+        regions += static_cast<long>(copy.GetRegions(field).m_aRegions.size());
+    }
+    const Clock::time_point start = Clock::now();
+    tree.setCurrentIndex(index);
+    QCoreApplication::processEvents();
+    const double shown = Seconds(Clock::now() - start);
+    auto* view = dynamic_cast<CTopicFormView*>(frame.GetRightView());
+    const long characters =
+        view ? static_cast<long>(view->GetField(IDC_TOPIC_TEXT)->toPlainText().size()) : -1;
+    std::printf(
+        "worst changed topic  %7.3f s  until shown (%zu bytes of texts, %ld regions, %ld merged "
+        "characters; its diff alone %.3f s)\n",
+        shown, worst, regions, characters, diffTime);
 }
 
 // Time from `start` to the window being exposed on the platform.
@@ -98,9 +151,11 @@ int RunSteps(const char* oldName, const char* newName) {
     const double peak = StatusBytes("VmHWM:");
 
     long items = 0;
-    for (QTreeWidgetItemIterator it(frame->GetTreeView()); *it; ++it) {
-        ++items;
-    }
+    WalkComparison(frame->GetRootDiff(), [&items](const CDiffItem&, int) { ++items; });
+    const CDiffTreeModel& model = *frame->GetTreeView()->GetDiffModel();
+    const long made = static_cast<long>(model.GetMadeCount());
+    const double entryBytes = static_cast<double>(model.GetEntryBytes());
+    SelectWorstTopic(*frame);
     const Clock::time_point closing = Clock::now();
     frame.reset();
     const double closeTime = Seconds(Clock::now() - closing);
@@ -109,7 +164,9 @@ int RunSteps(const char* oldName, const char* newName) {
     const double load = Seconds(parsed - start);
     const double compare = Seconds(compared - parsed);
     const double fill = Seconds(filled - compared);
-    std::printf("files: %.1f MB together, %ld tree items\n", files, items);
+    std::printf(
+        "files: %.1f MB together, %ld tree items (%ld of them made by the model on opening)\n",
+        files, items, made);
     std::printf("read both files      %7.3f s\n", Seconds(read - start));
     std::printf("parse both           %7.3f s\n", Seconds(parsed - read));
     std::printf("compare              %7.3f s\n", compare);
@@ -121,9 +178,12 @@ int RunSteps(const char* oldName, const char* newName) {
     std::printf("resident: loaded %.0f MB, compared %.0f MB, tree %.0f MB, shown %.0f MB\n",
                 (loadedRss - baseRss) / kMegabyte, (comparedRss - baseRss) / kMegabyte,
                 (filledRss - baseRss) / kMegabyte, (shownRss - baseRss) / kMegabyte);
-    std::printf("tree adds %.0f MB (%.0f bytes per item); peak %.0f MB = %.2f x the files\n",
-                (filledRss - comparedRss) / kMegabyte, (filledRss - comparedRss) / items,
-                peak / kMegabyte, peak / kMegabyte / files);
+    std::printf(
+        "tree adds %.0f MB resident (%.0f bytes per item); the model's entries %.1f MB (%.1f bytes "
+        "per made entry); peak %.0f MB = %.2f x the files\n",
+        (filledRss - comparedRss) / kMegabyte, (filledRss - comparedRss) / items,
+        entryBytes / kMegabyte, made ? entryBytes / made : 0.0, peak / kMegabyte,
+        peak / kMegabyte / files);
     return 0;
 }
 

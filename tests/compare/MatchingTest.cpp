@@ -14,7 +14,7 @@ struct MatchCase {
     const char* oldFile;  // descriptions of the two help files
     const char* newFile;
     bool differs;      // what CompareHelp returns
-    const char* dump;  // every list of the root record, as DumpRecord writes it
+    const char* dump;  // the comparison as DumpRecord writes it
 };
 
 // clang-format off
@@ -37,6 +37,12 @@ const MatchCase kMatchCases[] = {
      "folder New\n  topic t\n    | other\n",
      true,
      "- Old/\n+ New/\n"},
+
+    {"ZeroBytesCountInKeys",
+     "folder A\\x00x\ntopic k\\x00a\n",
+     "folder A\\x00y\ntopic k\\x00b\n",
+     true,
+     "- A\\0x/\n+ A\\0y/\n- k\\0a\n+ k\\0b\n"},
 
     {"FolderKeyIsTheWholeName",
      "folder A B\n",
@@ -106,7 +112,7 @@ const MatchCase kMatchCases[] = {
      "folder D\n  topic x\nfolder D\n  topic y\ntopic dup one\n  | a\ntopic dup two\n  | b\n",
      "folder D\n  topic y\ntopic dup two\n  | b\n",
      true,
-     "= D/\n- D/\n= dup two\n- dup one\n"},
+     "- D/\n= D/\n- dup one\n= dup two\n"},
 
     {"OldDuplicateKeysStayVisibleWhenTheLastIsUnpaired",
      "topic dup one\ntopic dup two\n",
@@ -147,19 +153,19 @@ const MatchCase kMatchCases[] = {
      "folder f9\nfolder f1\nfolder f5\ntopic z\ntopic m\ntopic keep\ntopic a\ntopic q\ntopic c\n",
      "topic keep\n",
      true,
-     "- f9/\n- f1/\n- f5/\n= keep\n- z\n- m\n- a\n- q\n- c\n"},
+     "- f9/\n- f1/\n- f5/\n- z\n- m\n- a\n- q\n- c\n= keep\n"},
 
-    {"EveryStateInOneFolderInFieldOrder",
+    {"EveryStateInOneFolderInTreeOrder",
      "folder gone\nfolder same\nfolder changed\n  topic c\n    | 1\n"
      "topic gone\ntopic same\ntopic changed\n  | x\n",
      "topic added\ntopic changed\n  | y\ntopic same\nfolder changed\n  topic c\n    | 2\n"
      "folder added\nfolder same\n",
      true,
-     "= same/\n- gone/\n+ added/\n~ changed/\n"
+     "- gone/\n= same/\n+ added/\n~ changed/\n"
      "  ~ c\n"
      "    title c\n"
      "    text [-1-]{+2+}\n"
-     "= same\n- gone\n+ added\n"
+     "- gone\n= same\n+ added\n"
      "~ changed\n"
      "  title changed\n"
      "  text [-x-]{+y+}\n"},
@@ -184,6 +190,21 @@ TEST_P(MatchingTest, FillsEveryListAndTellsWhetherTheFilesDiffer) {
 
 INSTANTIATE_TEST_SUITE_P(Files, MatchingTest, ::testing::ValuesIn(kMatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A difference after a zero byte is a difference: the states are decided by
+// every byte, and no merged text is made to decide them.
+TEST(CompareHelpTest, ADifferenceAfterAZeroByteChangesTheTopic) {
+    auto oldHelp = ParseHelpDescription("topic t\n  | same\\x00old\ntopic u\\x00\n  | x\n");
+    auto newHelp = ParseHelpDescription("topic t\n  | same\\x00new\ntopic u\\x00\n  | x\n");
+    CFolderDiff root;
+    EXPECT_TRUE(CompareHelp(oldHelp.get(), newHelp.get(), root));
+    ASSERT_EQ(root.m_changedElements.size(), 1u);
+    EXPECT_EQ(root.m_changedElements[0].m_element, oldHelp->root.topics.GetAt(0));
+    EXPECT_EQ(root.m_changedElements[0].m_newElement, newHelp->root.topics.GetAt(0));
+    EXPECT_FALSE(root.m_changedElements[0].HasRegions());
+    ASSERT_EQ(root.m_sameElements.size(), 1u);  // equal to the last byte, zero bytes and all
+    EXPECT_EQ(root.m_sameElements[0], newHelp->root.topics.GetAt(1));
+}
 
 TEST(CompareHelpTest, EmptiesAnEarlierResultBeforeFilling) {
     auto a = ParseHelpDescription("folder A\n  topic t\n    | 1\ntopic x\n");
@@ -218,7 +239,7 @@ TEST(CompareHelpTest, ComparesFoldersNestedAsDeepAsTheReaderAllows) {
         record = &record->m_changedGroups.front();
     }
     ASSERT_EQ(record->m_changedElements.size(), 1u);
-    EXPECT_EQ(DumpRegions(record->m_changedElements.front().m_regions[TOPIC_FIELD_TEXT]),
+    EXPECT_EQ(DumpRegions(record->m_changedElements.front().GetRegions(TOPIC_FIELD_TEXT)),
               "[-old-]{+new+}");
 }
 
@@ -260,9 +281,11 @@ TEST_P(CompareTopicTest, FillsBothRegionListsAndTellsWhetherTheyDiffer) {
     CTopicDiff diff;
     EXPECT_EQ(CompareTopic(&oldTopic, &newTopic, diff), c.differs);
     EXPECT_EQ(diff.m_element, &oldTopic);
-    ASSERT_EQ(diff.m_regions.size(), static_cast<size_t>(TOPIC_FIELD_COUNT));
-    EXPECT_EQ(DumpRegions(diff.m_regions[TOPIC_FIELD_TITLE]), c.title);
-    EXPECT_EQ(DumpRegions(diff.m_regions[TOPIC_FIELD_TEXT]), c.text);
+    EXPECT_EQ(diff.m_newElement, &newTopic);
+    EXPECT_FALSE(diff.HasRegions());  // made when first asked for
+    EXPECT_EQ(DumpRegions(diff.GetRegions(TOPIC_FIELD_TITLE)), c.title);
+    EXPECT_EQ(DumpRegions(diff.GetRegions(TOPIC_FIELD_TEXT)), c.text);
+    EXPECT_TRUE(diff.HasRegions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CompareTopicTest, ::testing::ValuesIn(kTopicCases),

@@ -5,16 +5,16 @@
 #include "compare/HelpDiff.h"
 #include "iolib/Help.h"
 
-// Writes every list of a comparison record, recursively, one entry a line:
-//   "= name/" unchanged, "- name/" removed, "+ name/" added, "~ name/" changed
-// folders (the nested record indented below), then the same marks for topics
-// with their whole title; a changed topic is followed by its merged title and
-// text, deletions as [-…-] and insertions as {+…+}, line breaks as \r and \n.
-// Lists appear in field order: same, removed, added, changed.
+// Writes a comparison in the tree's order, one entry a line, the root's
+// children unindented: "- name/" removed, "= name/" unchanged, "+ name/" added,
+// "~ name/" changed folders (a changed one's entries indented below it), then
+// the same marks for topics with their whole title; a changed topic is followed
+// by its merged title and text, deletions as [-…-] and insertions as {+…+},
+// line breaks as \r and \n, zero bytes as \0. What lies inside an unchanged,
+// removed or added folder is not written.
 //
-// Also checks that each pointer comes from the file its list promises (the
-// old file for the record's own folder, removed children and changed topics;
-// the new file for unchanged and added children) and reports a failure if not.
+// Also checks the comparison against both files (tests/support/RecordChecker.h)
+// and reports each fault as a test failure.
 std::string DumpRecord(const CFolderDiff& root, const IOLib::Help& oldHelp,
                        const IOLib::Help& newHelp);
 

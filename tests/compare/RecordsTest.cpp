@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "compare/Matching.h"
 #include "tests/compare/RecordDump.h"
+#include "textdiff/CharDiff.h"
 #include "tools/zhpdesc/HelpDescription.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
 TEST(ElementDiffTest, StartsWithOneEmptyRegionListPerField) {
     CTopicDiff diff;
     EXPECT_EQ(diff.m_element, nullptr);
-    ASSERT_EQ(diff.m_regions.size(), static_cast<size_t>(TOPIC_FIELD_COUNT));
-    for (const CRegions& regions : diff.m_regions) {
-        EXPECT_TRUE(regions.m_aRegions.empty());
+    for (int field = 0; field < TOPIC_FIELD_COUNT; ++field) {
+        EXPECT_TRUE(diff.GetRegions(field).m_aRegions.empty());
     }
 }
 
@@ -47,6 +50,93 @@ TEST(GroupDiffTest, CopiesDeeplyAndOutlivesItsSource) {
     grown.clear();
     EXPECT_EQ(oldHelp->root.subfolders.count, 1u);
     EXPECT_STREQ(oldHelp->root.subfolders.GetAt(0)->name.GetData(), "A");
+}
+
+// A changed topic's merged texts are made on first use, from the two topics
+// the record names, and kept; a copy carries what was made.
+TEST(ElementDiffTest, MakesItsMergedTextsWhenFirstAskedAndKeepsThem) {
+    IOLib::Topic oldTopic;
+    IOLib::Topic newTopic;
+    oldTopic.title.Assign("T");
+    newTopic.title.Assign("T");
+    oldTopic.text.Assign("abc");
+    newTopic.text.Assign("aXc");
+    CTopicDiff diff(&oldTopic, &newTopic);
+    const CTopicDiff early(diff);
+    EXPECT_FALSE(diff.HasRegions());
+    const CRegions& text = diff.GetRegions(TOPIC_FIELD_TEXT);
+    EXPECT_TRUE(diff.HasRegions());
+    EXPECT_EQ(DumpRegions(text), "a[-b-]{+X+}c");
+    EXPECT_EQ(&diff.GetRegions(TOPIC_FIELD_TEXT), &text);  // kept, not made again
+    EXPECT_EQ(DumpRegions(diff.GetRegions(TOPIC_FIELD_TITLE)), "T");
+
+    const CTopicDiff copy(diff);
+    EXPECT_TRUE(copy.HasRegions());
+    EXPECT_NE(&copy.GetRegions(TOPIC_FIELD_TEXT), &text);
+    EXPECT_EQ(DumpRegions(copy.GetRegions(TOPIC_FIELD_TEXT)), "a[-b-]{+X+}c");
+    EXPECT_FALSE(early.HasRegions());
+    EXPECT_EQ(DumpRegions(early.GetRegions(TOPIC_FIELD_TEXT)), "a[-b-]{+X+}c");
+}
+
+// A diff that fails when the merged texts are first needed reaches the caller,
+// who shows its message; nothing half-made is kept and the next call tries again.
+TEST(ElementDiffTest, AFailingDiffReachesTheCallerAndKeepsNothing) {
+    IOLib::Topic oldTopic;
+    IOLib::Topic newTopic;
+    oldTopic.text.Assign("old");
+    newTopic.text.Assign("new");
+    CTopicDiff diff(&oldTopic, &newTopic);
+    xdl_set_allocator(nullptr);  // the engine cannot make its memory files
+    std::string message;
+    try {
+        diff.GetRegions(TOPIC_FIELD_TEXT);
+    } catch (const char* text) {
+        message = text;
+    }
+    InstallDiffAllocator();
+    EXPECT_EQ(message, "error: cannot create mmfiles");
+    EXPECT_FALSE(diff.HasRegions());
+    EXPECT_EQ(DumpRegions(diff.GetRegions(TOPIC_FIELD_TEXT)), "[-old-]{+new+}");
+}
+
+// Many threads filling many records, and all of them the same record at once,
+// give what one thread gives.
+TEST(ElementDiffTest, RecordsFillFromManyThreadsAtOnce) {
+    constexpr int kRecords = 64;
+    constexpr int kThreads = 8;
+    std::vector<IOLib::Topic> oldTopics(kRecords);
+    std::vector<IOLib::Topic> newTopics(kRecords);
+    std::vector<CTopicDiff> records;
+    std::vector<CTopicDiff> expected;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string text(static_cast<std::size_t>(200 + i), static_cast<char>('a' + i % 7));
+        oldTopics[i].text.Assign(text + "tail" + std::to_string(i));
+        newTopics[i].text.Assign(std::to_string(i) + text.substr(3) + "end");
+        records.emplace_back(&oldTopics[i], &newTopics[i]);
+        expected.emplace_back(&oldTopics[i], &newTopics[i]);
+    }
+    CTopicDiff shared(&oldTopics[1], &newTopics[1]);
+    std::vector<const CRegions*> sharedSeen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            sharedSeen[t] = &shared.GetRegions(TOPIC_FIELD_TEXT);
+            for (int i = t; i < kRecords; i += kThreads) {
+                records[i].GetRegions(TOPIC_FIELD_TEXT);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int i = 0; i < kRecords; ++i) {
+        EXPECT_EQ(DumpRegions(records[i].GetRegions(TOPIC_FIELD_TEXT)),
+                  DumpRegions(expected[i].GetRegions(TOPIC_FIELD_TEXT)))
+            << i;
+    }
+    for (const CRegions* seen : sharedSeen) {
+        EXPECT_EQ(seen, &shared.GetRegions(TOPIC_FIELD_TEXT));  // one result, kept
+    }
 }
 
 }  // namespace

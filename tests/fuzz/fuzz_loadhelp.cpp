@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tests/support/TempFile.h"
 #include "tools/zhpdesc/HelpDescription.h"
 

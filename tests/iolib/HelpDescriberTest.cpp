@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
 #include "tests/iolib/RecordBytes.h"
 #include "tests/support/TempFile.h"
 #include "tools/zhpdesc/HelpDescription.h"

@@ -12,6 +12,7 @@
 #include "tests/textdiff/RegionChecks.h"
 #include "textdiff/CharDiff.h"
 #include "textdiff/RegionBuilder.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <QTextEdit>
 
 #include "GuiTestSupport.h"
-#include "app/HelpLoading.h"
+#include "loading/HelpLoading.h"
+#include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/HelpText.h"
@@ -37,7 +38,7 @@ protected:
         m_frame->Create("examples");
         m_frame->show();
     }
-    QTreeWidgetItem& Root() { return *m_frame->GetTreeView()->topLevelItem(0); }
+    const CDiffTreeModel& Model() const { return *m_frame->GetTreeView()->GetDiffModel(); }
 
     std::unique_ptr<CHelpDiffFrame> m_frame;
 };
@@ -52,9 +53,10 @@ TEST_F(Examples, TreeMergesBothFiles) {
         "      Обзор 5/5 topic",   "    Сохранение 5/5 topic",  "    Экспорт 17/17 topic",
         "    Открытие 12/12 diff", "  Контакты 5/5 topic",      "  Лицензия 12/12 diff",
     };
-    EXPECT_EQ(guitest::DescribeTree(Root()), expected);
-    EXPECT_TRUE(Root().isExpanded());
-    EXPECT_FALSE(Root().child(3)->isExpanded());
+    EXPECT_EQ(guitest::DescribeTree(Model()), expected);
+    const QModelIndex root = Model().GetRootIndex();
+    EXPECT_TRUE(m_frame->GetTreeView()->isExpanded(root));
+    EXPECT_FALSE(m_frame->GetTreeView()->isExpanded(Model().index(3, 0, root)));
 }
 
 std::string Without(const QString& text, const std::string& formats, char dropped) {
@@ -68,28 +70,27 @@ std::string Without(const QString& text, const std::string& formats, char droppe
     return kept;
 }
 
-void CollectChanged(QTreeWidgetItem& item, std::vector<QTreeWidgetItem*>& changed) {
-    auto* diffItem = dynamic_cast<CDiffTreeItem*>(&item);
-    if (diffItem && diffItem->GetDatum().GetTopicDiff()) {
-        changed.push_back(&item);
+void CollectChanged(const CDiffTreeModel& model, const QModelIndex& index,
+                    std::vector<QModelIndex>& changed) {
+    if (model.GetItem(index).GetTopicRecord()) {
+        changed.push_back(index);
     }
-    for (int i = 0; i < item.childCount(); ++i) {
-        CollectChanged(*item.child(i), changed);
+    for (int row = 0; row < model.rowCount(index); ++row) {
+        CollectChanged(model, model.index(row, 0, index), changed);
     }
 }
 
 // The merged text without its insertions is the old text and without its
 // deletions the new text, for both fields of every changed topic.
 TEST_F(Examples, MergedTextsHoldTheOldAndTheNewText) {
-    std::vector<QTreeWidgetItem*> changed;
-    CollectChanged(Root(), changed);
+    std::vector<QModelIndex> changed;
+    CollectChanged(Model(), Model().GetRootIndex(), changed);
     ASSERT_EQ(changed.size(), 3u);
-    for (QTreeWidgetItem* item : changed) {
-        m_frame->GetTreeView()->setCurrentItem(item);
+    for (const QModelIndex& item : changed) {
+        m_frame->GetTreeView()->setCurrentIndex(item);
         auto* view = dynamic_cast<CTopicFormView*>(m_frame->GetRightView());
         ASSERT_NE(view, nullptr);
-        const IOLib::Topic& oldTopic =
-            *static_cast<CDiffTreeItem*>(item)->GetDatum().GetTopicDiff()->m_element;
+        const IOLib::Topic& oldTopic = *Model().GetItem(item).GetTopicRecord()->m_element;
         for (const int id : {IDC_TOPIC_TITLE, IDC_TOPIC_TEXT}) {
             const IOLib::String& oldField = id == IDC_TOPIC_TITLE ? oldTopic.title : oldTopic.text;
             QTextEdit& field = *view->GetField(id);
@@ -99,7 +100,7 @@ TEST_F(Examples, MergedTextsHoldTheOldAndTheNewText) {
             ASSERT_EQ(formats.size(), static_cast<std::size_t>(merged.size()));
             view->GetModeButton(IDC_MODE_OLD_TEXT)->click();
             const QString oldText = field.toPlainText();
-            EXPECT_EQ(oldText, DecodeFieldText({oldField.GetData(), oldField.length}));
+            EXPECT_EQ(oldText, DecodeFieldText(oldField.View()));
             EXPECT_EQ(Without(merged, formats, 'i'), oldText.toStdString());
             view->GetModeButton(IDC_MODE_NEW_TEXT)->click();
             EXPECT_EQ(Without(merged, formats, 'd'), field.toPlainText().toStdString());

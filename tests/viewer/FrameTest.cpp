@@ -4,20 +4,25 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "viewer/DiffTreeItem.h"
+#include "textdiff/CharDiff.h"
+#include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
@@ -68,31 +73,23 @@ std::unique_ptr<CHelpDiffFrame> MakeFrame(const std::string& oldDesc, const std:
     return frame;
 }
 
-CDiffTreeItem* Root(const CHelpDiffFrame& frame) {
-    return static_cast<CDiffTreeItem*>(frame.GetTreeView()->topLevelItem(0));
+const CDiffTreeModel& Model(const CHelpDiffFrame& frame) {
+    return *frame.GetTreeView()->GetDiffModel();
 }
 
-QTreeWidgetItem* Find(QTreeWidgetItem* item, const QString& label) {
-    if (item->text(0) == label) {
-        return item;
-    }
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (QTreeWidgetItem* found = Find(item->child(i), label)) {
-            return found;
-        }
-    }
-    return nullptr;
+QModelIndex Find(const CHelpDiffFrame& frame, const QString& label) {
+    return guitest::FindLabel(Model(frame), label);
 }
 
 void Select(CHelpDiffFrame& frame, const QString& label) {
-    QTreeWidgetItem* item = Find(Root(frame), label);
-    ASSERT_NE(item, nullptr) << label.toStdString();
-    frame.GetTreeView()->setCurrentItem(item);
+    const QModelIndex index = Find(frame, label);
+    ASSERT_TRUE(index.isValid()) << label.toStdString();
+    frame.GetTreeView()->setCurrentIndex(index);
 }
 
 TEST(ComparisonTree, ShowsEveryStateWithItsImagesDataAndOrder) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
-    ASSERT_EQ(frame->GetTreeView()->topLevelItemCount(), 1);
+    ASSERT_EQ(Model(*frame).rowCount(), 1);
     const std::vector<std::string> expected = {
         "Root 9/13 -",  // the old root's name
         "  Gone 14/18 -",
@@ -113,45 +110,45 @@ TEST(ComparisonTree, ShowsEveryStateWithItsImagesDataAndOrder) {
         "  TA 17/17 topic",
         "  TC 12/12 diff",
     };
-    EXPECT_EQ(DescribeTree(*Root(*frame)), expected);
+    EXPECT_EQ(DescribeTree(Model(*frame)), expected);
 }
 
 TEST(ComparisonTree, OnlyTheRootIsExpanded) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
-    CDiffTreeItem* root = Root(*frame);
-    EXPECT_TRUE(root->isExpanded());
-    std::vector<QTreeWidgetItem*> pending;
-    for (int i = 0; i < root->childCount(); ++i) {
-        pending.push_back(root->child(i));
+    const CDiffTreeModel& model = Model(*frame);
+    const CDudadivTreeView& tree = *frame->GetTreeView();
+    EXPECT_TRUE(tree.isExpanded(model.GetRootIndex()));
+    std::vector<QModelIndex> pending;
+    for (int row = 0; row < model.rowCount(model.GetRootIndex()); ++row) {
+        pending.push_back(model.index(row, 0, model.GetRootIndex()));
     }
     while (!pending.empty()) {
-        QTreeWidgetItem* item = pending.back();
+        const QModelIndex index = pending.back();
         pending.pop_back();
-        EXPECT_FALSE(item->isExpanded()) << item->text(0).toStdString();
-        for (int i = 0; i < item->childCount(); ++i) {
-            pending.push_back(item->child(i));
+        EXPECT_FALSE(tree.isExpanded(index)) << model.GetLabel(index).toStdString();
+        for (int row = 0; row < model.rowCount(index); ++row) {
+            pending.push_back(model.index(row, 0, index));
         }
     }
 }
 
-TEST(ComparisonTree, ItemDataPointIntoTheRightFile) {
+TEST(ComparisonTree, ItemsPointIntoTheRightFile) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
-    const auto datum = [&](const char* label) {
-        return static_cast<CDiffTreeItem*>(Find(Root(*frame), label))->GetDatum();
-    };
+    const auto item = [&](const char* label) { return Model(*frame).GetItem(Find(*frame, label)); };
     // Removed topics are the old file's, kept and added ones the new file's.
-    EXPECT_EQ(std::string(datum("TR").GetTopic()->title.GetData()), "TR removed topic");
-    EXPECT_EQ(std::string(datum("TA").GetTopic()->title.GetData()), "TA added");
-    const CTopicDiff* changed = datum("TC").GetTopicDiff();
+    EXPECT_EQ(item("TR").GetTopic()->title.View(), "TR removed topic");
+    EXPECT_EQ(item("TA").GetTopic()->title.View(), "TA added");
+    const CTopicDiff* changed = item("TC").GetTopicRecord();
     ASSERT_NE(changed, nullptr);
-    EXPECT_EQ(std::string(changed->m_element->text.GetData()), "old text");
+    EXPECT_EQ(changed->m_element->text.View(), "old text");
 }
 
 TEST(ComparisonTree, IconsShowTheImageAndTheSelectedImage) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
     const CDudadivTreeView& tree = *frame->GetTreeView();
     ASSERT_TRUE(tree.HasImageList());
-    const QIcon icon = Root(*frame)->icon(0);
+    const QIcon icon =
+        qvariant_cast<QIcon>(Model(*frame).data(Model(*frame).GetRootIndex(), Qt::DecorationRole));
     const QSize size(kStateImageSize, kStateImageSize);
     EXPECT_EQ(icon.pixmap(size, QIcon::Normal).toImage(),
               tree.GetImage(IMAGE_CHANGED_FOLDER).toImage());
@@ -182,8 +179,8 @@ TEST(ComparisonTree, StateImagesAreTransparentWhereWhite) {
 TEST(ComparisonFrame, IdenticalFilesGiveThePlainRoot) {
     auto frame = MakeFrame(kNewHelp, kNewHelp);
     EXPECT_FALSE(frame->Differs());
-    EXPECT_EQ(DescribeTree(*Root(*frame)).front(), "Other root name 2/6 -");
-    for (const std::string& line : DescribeTree(*Root(*frame))) {
+    EXPECT_EQ(DescribeTree(Model(*frame)).front(), "Other root name 2/6 -");
+    for (const std::string& line : DescribeTree(Model(*frame))) {
         EXPECT_TRUE(line.find(" 2/6 -") != std::string::npos ||
                     line.find(" 5/5 topic") != std::string::npos)
             << line;
@@ -195,7 +192,7 @@ TEST(ComparisonFrame, ADeepChangeMarksTheRoot) {
     const char* newHelp = "folder A\n  folder B\n    topic T\n      | y\n";
     auto frame = MakeFrame(oldHelp, newHelp);
     EXPECT_TRUE(frame->Differs());
-    EXPECT_EQ(DescribeTree(*Root(*frame)), (std::vector<std::string>{
+    EXPECT_EQ(DescribeTree(Model(*frame)), (std::vector<std::string>{
                                                " 9/13 -",
                                                "  A 9/13 -",
                                                "    B 9/13 -",
@@ -212,7 +209,6 @@ TEST(ComparisonFrame, OpensWithTheTreeOnTheLeftAndABlankPane) {
     EXPECT_EQ(splitter->sizes().at(0), CHelpDiffFrame::kInitialTreeWidth);
     EXPECT_NE(dynamic_cast<CDudadivTreeView*>(splitter->widget(0)), nullptr);
     EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
-    EXPECT_EQ(frame->GetTreeView()->m_pFrame, frame.get());
     // Buttons at every parent, the root's included, and lines between the items.
     EXPECT_TRUE(frame->GetTreeView()->rootIsDecorated());
     EXPECT_EQ(frame->GetTreeView()->style()->name(), "windows");
@@ -258,14 +254,14 @@ TEST(ComparisonFrame, ControlClickKeepsTheShownTopicSelected) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
     Select(*frame, "TC");
     CDudadivTreeView* tree = frame->GetTreeView();
-    QTreeWidgetItem* item = tree->currentItem();
+    const QModelIndex item = tree->currentIndex();
     QWidget* shown = frame->GetRightView();
 
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      tree->visualItemRect(item).center());
+                      tree->visualRect(item).center());
 
-    EXPECT_TRUE(item->isSelected());
-    EXPECT_EQ(tree->currentItem(), item);
+    EXPECT_TRUE(tree->selectionModel()->isSelected(item));
+    EXPECT_EQ(tree->currentIndex(), item);
     EXPECT_EQ(frame->GetRightView(), shown);
 }
 
@@ -305,6 +301,92 @@ TEST(ComparisonFrame, OtherWindowsOfTheSamePairKeepWorking) {
     auto* view = dynamic_cast<CTopicFormView*>(kept->GetRightView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), "oldnew text");
+}
+
+// The comparison decides the states by the bytes alone; a changed topic's
+// merged texts are made when it is first selected, and kept.
+TEST(ComparisonFrame, MakesAChangedTopicsMergedTextsWhenItIsSelected) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    const CTopicDiff* tc = Model(*frame).GetItem(Find(*frame, "TC")).GetTopicRecord();
+    const CTopicDiff* c1 = Model(*frame).GetItem(Find(*frame, "C1")).GetTopicRecord();
+    ASSERT_TRUE(tc && c1);
+    EXPECT_FALSE(tc->HasRegions());
+    EXPECT_FALSE(c1->HasRegions());
+    Select(*frame, "TC");
+    EXPECT_TRUE(tc->HasRegions());
+    EXPECT_FALSE(c1->HasRegions());
+    const CRegions* made = &tc->GetRegions(TOPIC_FIELD_TEXT);
+    Select(*frame, "C1");
+    Select(*frame, "TC");
+    EXPECT_EQ(&tc->GetRegions(TOPIC_FIELD_TEXT), made);
+}
+
+// A difference after a zero byte is a difference, and a zero byte shows as
+// the symbol for null in the tree and in the topic view.
+TEST(ComparisonFrame, ZeroBytesCountAndShow) {
+    auto frame = MakeFrame("topic same\\x00key\n  | same\\x00old\ntopic kept\n  | a\\x00b\n",
+                           "topic same\\x00key\n  | same\\x00new\ntopic kept\n  | a\\x00b\n");
+    EXPECT_TRUE(frame->Differs());
+    EXPECT_EQ(DescribeTree(Model(*frame)), (std::vector<std::string>{
+                                               " 9/13 -",
+                                               "  kept 5/5 topic",
+                                               "  same\u2400key 12/12 diff",
+                                           }));
+    Select(*frame, "kept");
+    auto* view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), QString::fromUtf8("a\u2400b"));
+}
+
+// Selecting a changed topic whose diff fails shows the failure's text and
+// leaves the pane blank; the topic can be selected again once the cause is gone.
+TEST(ComparisonFrame, AFailingDiffIsReportedAndLeavesTheRightPaneBlank) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    std::vector<QString> reported;
+    frame->SetFailureReporter([&reported](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const char* text) {
+            reported.push_back(QString::fromUtf8(text));
+        } catch (...) {
+            reported.push_back("something else");
+        }
+    });
+    Select(*frame, "TA");
+    xdl_set_allocator(nullptr);  // the engine cannot make its memory files
+    Select(*frame, "TC");
+    InstallDiffAllocator();
+    EXPECT_EQ(reported, std::vector<QString>{"error: cannot create mmfiles"});
+    EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
+
+    Select(*frame, "TA");
+    Select(*frame, "TC");
+    auto* view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), "oldnew text");
+    EXPECT_EQ(reported.size(), 1u);
+}
+
+// Without a reporter of its own the window shows the text in a box "Ошибка".
+TEST(ComparisonFrame, AFailingDiffShowsAnErrorBoxByDefault) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    QString caption;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;  // the test then fails on the texts below
+        }
+        caption = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    xdl_set_allocator(nullptr);
+    Select(*frame, "TC");
+    InstallDiffAllocator();
+    EXPECT_EQ(caption, QString::fromUtf8("Ошибка"));
+    EXPECT_EQ(text, "error: cannot create mmfiles");
+    EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
 }
 
 }  // namespace

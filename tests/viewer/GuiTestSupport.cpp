@@ -7,7 +7,7 @@
 #include <QTextEdit>
 
 #include "tools/zhpdesc/HelpDescription.h"
-#include "viewer/DiffTreeItem.h"
+#include "viewer/DiffTreeModel.h"
 
 namespace guitest {
 
@@ -35,25 +35,39 @@ std::unique_ptr<IOLib::Help> CountedHelpFrom(const std::string& description, int
     return help;
 }
 
-std::vector<std::string> DescribeTree(const QTreeWidgetItem& item, int depth) {
+std::vector<std::string> DescribeTree(const CDiffTreeModel& model, const QModelIndex& index,
+                                      int depth) {
     std::vector<std::string> lines;
-    const auto* diffItem = dynamic_cast<const CDiffTreeItem*>(&item);
-    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-    if (!diffItem) {
-        line += "not a CDiffTreeItem";
-    } else {
-        const CDiffTreeItem::Datum datum = diffItem->GetDatum();
-        const char* kind = datum.GetTopicDiff() ? "diff" : datum.GetTopic() ? "topic" : "-";
-        line += item.text(0).toStdString() + " " + std::to_string(diffItem->GetImage()) + "/" +
-                std::to_string(diffItem->GetSelectedImage()) + " " + kind;
-    }
-    lines.push_back(line);
-    for (int i = 0; i < item.childCount(); ++i) {
-        for (std::string& child : DescribeTree(*item.child(i), depth + 1)) {
+    const CDiffItem item = model.GetItem(index);
+    const char* kind = item.GetTopicRecord() ? "diff" : item.IsTopic() ? "topic" : "-";
+    lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+                    model.data(index).toString().toStdString() + " " +
+                    std::to_string(model.GetImage(index)) + "/" +
+                    std::to_string(model.GetSelectedImage(index)) + " " + kind);
+    for (int row = 0; row < model.rowCount(index); ++row) {
+        for (std::string& child : DescribeTree(model, model.index(row, 0, index), depth + 1)) {
             lines.push_back(std::move(child));
         }
     }
     return lines;
+}
+
+std::vector<std::string> DescribeTree(const CDiffTreeModel& model) {
+    return DescribeTree(model, model.GetRootIndex(), 0);
+}
+
+QModelIndex FindLabel(const CDiffTreeModel& model, const QString& label, const QModelIndex& from) {
+    const QModelIndex start = from.isValid() ? from : model.GetRootIndex();
+    if (model.data(start).toString() == label) {
+        return start;
+    }
+    for (int row = 0; row < model.rowCount(start); ++row) {
+        const QModelIndex found = FindLabel(model, label, model.index(row, 0, start));
+        if (found.isValid()) {
+            return found;
+        }
+    }
+    return QModelIndex();
 }
 
 namespace {

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <QModelIndex>
 #include <QString>
 
 #include "compare/HelpDiff.h"
 #include "iolib/Help.h"
 
+class CDiffTreeModel;
+class QModelIndex;
 class QTextEdit;
-class QTreeWidgetItem;
 
 namespace guitest {
 
@@ -20,10 +22,18 @@ std::unique_ptr<IOLib::Help> HelpFrom(const std::string& description);
 // A help file whose destructor counts into `destroyed`, read from a description.
 std::unique_ptr<IOLib::Help> CountedHelpFrom(const std::string& description, int& destroyed);
 
-// One tree item as "label image/selected kind", kind being "-" (no datum),
-// "diff" or "topic"; its children follow indented by two blanks per level,
-// collapsed items' children included.
-std::vector<std::string> DescribeTree(const QTreeWidgetItem& item, int depth = 0);
+// One tree item as "label image/selected kind", kind being "-" (a folder),
+// "diff" (a changed topic's record) or "topic"; its children follow indented by
+// two blanks per level, collapsed items' children included.
+std::vector<std::string> DescribeTree(const CDiffTreeModel& model, const QModelIndex& index,
+                                      int depth);
+// The same from the root.
+std::vector<std::string> DescribeTree(const CDiffTreeModel& model);
+
+// The first item in tree order at or below `from` (default: the root) with
+// this label; invalid when there is none.
+QModelIndex FindLabel(const CDiffTreeModel& model, const QString& label,
+                      const QModelIndex& from = QModelIndex());
 
 // Every character of a field with the format it shows: 'c' plain, 'd' deleted
 // (struck through in red), 'i' inserted (underlined in blue), '?' anything else;

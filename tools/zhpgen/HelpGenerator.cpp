@@ -102,9 +102,7 @@ void CollectFolders(IOLib::HelpFolder& folder, std::vector<IOLib::HelpFolder*>& 
 }
 
 void TakeString(IOLib::String& to, IOLib::String& from) {
-    to.data = std::move(from.data);
-    to.length = from.length;
-    from.length = 0;
+    to = std::move(from);
 }
 
 std::string Bytes(const IOLib::String& s) {
@@ -186,10 +184,15 @@ std::unique_ptr<IOLib::Help> GenerateHelp(const GenerateOptions& options, Genera
         options.topics
             ? options.topics
             : std::max<uint64_t>(1, sizeBytes / (kDefaultMeanText + kTypicalTopicOverhead));
-    const uint64_t folders =
-        options.folders ? options.folders : std::max<uint64_t>(1, topics / kTopicsPerFolder);
+    const uint64_t folders = options.flat      ? 0
+                             : options.folders ? options.folders
+                                               : std::max<uint64_t>(1, topics / kTopicsPerFolder);
     if (topics > UINT32_MAX || folders >= UINT32_MAX) {
         throw std::invalid_argument("too many topics or folders");
+    }
+    if (options.textBytes > IOLib::String::kMaxLength) {
+        throw std::invalid_argument("a text holds at most " +
+                                    std::to_string(IOLib::String::kMaxLength) + " bytes");
     }
 
     CRandom random(options.seed);
@@ -219,7 +222,9 @@ std::unique_ptr<IOLib::Help> GenerateHelp(const GenerateOptions& options, Genera
     builder.Build(help->root, 0);
 
     double meanText = double(kDefaultMeanText);
-    if (sizeBytes != 0) {
+    if (options.textBytes != 0) {
+        meanText = double(options.textBytes);
+    } else if (sizeBytes != 0) {
         meanText = sizeBytes > builder.fixedBytes
                        ? double(sizeBytes - builder.fixedBytes) / double(topics)
                        : 0;
@@ -234,7 +239,8 @@ std::unique_ptr<IOLib::Help> GenerateHelp(const GenerateOptions& options, Genera
     std::string text;
     for (IOLib::Topic* topic : builder.topics) {
         text.clear();
-        prose.AppendText(random, lengths.Draw(random), text);
+        prose.AppendText(random, options.textBytes ? options.textBytes : lengths.Draw(random),
+                         text);
         topic->text.Assign(text);
     }
     r.folders = folders;
@@ -259,11 +265,13 @@ void DeriveHelp(IOLib::Help& help, const DeriveOptions& options, GeneratorReport
         }
     }
 
-    // Removed and edited topics are disjoint: the first of a shuffled order go,
-    // the next are edited.
+    // Removed, edited and rewritten topics are disjoint: the first of a shuffled
+    // order go, the next are edited, the next rewritten.
     const uint64_t removeCount = Percent(topics.size(), options.removePercent);
     const uint64_t editCount = std::min<uint64_t>(Percent(topics.size(), options.editPercent),
                                                   topics.size() - removeCount);
+    const uint64_t rewriteCount = std::min<uint64_t>(Percent(topics.size(), options.rewritePercent),
+                                                     topics.size() - removeCount - editCount);
     const uint64_t addCount = Percent(topics.size(), options.addPercent);
     std::vector<uint64_t> order(topics.size());
     for (uint64_t i = 0; i < order.size(); ++i) {
@@ -276,6 +284,13 @@ void DeriveHelp(IOLib::Help& help, const DeriveOptions& options, GeneratorReport
     }
     for (uint64_t i = removeCount; i < removeCount + editCount; ++i) {
         EditTopic(prose, random, *topics[order[i]]);
+    }
+    std::string rewritten;
+    for (uint64_t i = removeCount + editCount; i < removeCount + editCount + rewriteCount; ++i) {
+        IOLib::String& field = topics[order[i]]->text;
+        rewritten.clear();
+        prose.AppendText(random, field.length, rewritten);
+        field.Assign(rewritten);
     }
 
     std::vector<uint32_t> addedPerFolder(folders.size(), 0);
@@ -348,6 +363,7 @@ void DeriveHelp(IOLib::Help& help, const DeriveOptions& options, GeneratorReport
     r.edited = editCount;
     r.added = addCount;
     r.renamed = renameCount;
+    r.rewritten = rewriteCount;
     if (renameCount < options.renameFolders) {
         r.warning = "fewer folders than renames asked for";
     }

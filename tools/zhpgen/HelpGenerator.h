@@ -19,13 +19,19 @@ struct GenerateOptions {
     uint64_t folders = 0;
     // Deepest folder level below the root (the root is level 0).
     unsigned maxDepth = 6;
+    // Every topic in the root and no folders (folders and maxDepth are ignored).
+    bool flat = false;
+    // When not 0, every text has exactly this many bytes (at most
+    // IOLib::String::kMaxLength) and the size is what that makes.
+    uint64_t textBytes = 0;
 };
 
 struct DeriveOptions {
     uint64_t seed = 1;
-    double editPercent = 0;    // topics given a few small character edits
-    double removePercent = 0;  // topics removed
-    double addPercent = 0;     // topics added (a percentage of the old topic count)
+    double editPercent = 0;     // topics given a few small character edits
+    double removePercent = 0;   // topics removed
+    double addPercent = 0;      // topics added (a percentage of the old topic count)
+    double rewritePercent = 0;  // topics whose text is replaced by other prose of its length
     uint64_t renameFolders = 0;
 };
 
@@ -37,6 +43,7 @@ struct GeneratorReport {
     uint64_t removed = 0;
     uint64_t added = 0;
     uint64_t renamed = 0;
+    uint64_t rewritten = 0;
     std::string warning;  // set when an option could not be met
 };
 

@@ -21,11 +21,18 @@ constexpr char kUsage[] =
     "  folder=N NAME       a folder; lines indented deeper below it are its contents\n"
     "  topic=N TITLE       a topic of the folder it is indented under\n"
     "  | TEXT              a line of the text of the topic above, indented deeper\n"
-    "Lines starting with '#' and blank lines are ignored. Escapes: \\\\ \\s \\t \\r \\n \\xHH.\n";
+    "Lines starting with '#' and blank lines are ignored. Escapes: \\\\ \\s \\t \\r \\n \\xHH.\n"
+    "  --help     this text\n"
+    "  --version  the version number\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string only = argc == 2 ? argv[1] : "";
+    if (only == "--help" || only == "--version") {
+        std::cout << (only == "--help" ? kUsage : "zhpwrite " ORVDIFF_VERSION "\n");
+        return std::cout.flush() ? 0 : kFailure;
+    }
     if (argc != 3) {
         std::cerr << kUsage;
         return kUsageError;

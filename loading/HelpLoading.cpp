@@ -1,0 +1,134 @@
+#include "loading/HelpLoading.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "iolib/Exceptions.h"
+#include "loading/UserMessages.h"
+
+namespace {
+
+constexpr char kOpenFailure[] = "Не удалось открыть ";
+constexpr char kReadFailure[] = "Не удалось прочитать ";
+constexpr char kHelpFileSignatureName[] = "help file";
+// The longest message, with two 11-character numbers, is under 100 characters.
+constexpr size_t kMessageBufferSize = 128;
+
+// Closes the descriptor on every path; a failure to close is of no interest
+// once the bytes are read.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads exactly `size` bytes, retrying short reads and interruptions. False when
+// the file ends early or reading fails.
+bool ReadFully(int fd, unsigned char* block, uint32_t size) {
+    uint32_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, block + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
+int32_t Offset(uint32_t length, const IOLib::DeserializationException& e) {
+    return static_cast<int32_t>(length - e.bytesLeft);
+}
+
+}  // namespace
+
+std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& length,
+                                               std::string& errorText) {
+    // O_NONBLOCK keeps the open from waiting on a FIFO; anything that is not a
+    // regular file is refused before reading.
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        errorText = kOpenFailure + fileName;
+        return nullptr;
+    }
+    const auto size = static_cast<uint64_t>(status.st_size);
+    if (size > UINT32_MAX) {
+        // The size does not fit the 32-bit length; report the largest length.
+        length = UINT32_MAX;
+        errorText = kReadFailure + fileName;
+        return nullptr;
+    }
+    length = static_cast<uint32_t>(size);
+
+    // A block that cannot be had is memory running out, which the user is told
+    // as such wherever it happens; only a failing read is a read failure.
+    std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
+    if (!block) {
+        errorText = kOutOfMemoryMessage;
+        return nullptr;
+    }
+    if (!ReadFully(file.Get(), block.get(), length)) {
+        errorText = kReadFailure + fileName;
+        return nullptr;
+    }
+    return block;
+}
+
+namespace {
+
+template <class Block>
+std::unique_ptr<IOLib::Help> Load(Block block, uint32_t length, std::string& errorText) {
+    auto help = std::make_unique<IOLib::Help>();
+    char message[kMessageBufferSize];
+    try {
+        help->Deserialize(std::move(block), length);
+        return help;
+    } catch (const IOLib::BadSignatureException& e) {
+        std::snprintf(message, sizeof message,
+                      "Deserialization error: bad %s signature! Offset is %d\n",
+                      kHelpFileSignatureName, Offset(length, e));
+    } catch (const IOLib::UnexpectedValueException& e) {
+        std::snprintf(message, sizeof message,
+                      "Deserialization error: unexpected value! Offset is %d, value is %d\n",
+                      Offset(length, e), e.value);
+    } catch (const IOLib::RedundantDataException& e) {
+        std::snprintf(message, sizeof message,
+                      "Deserialization error: redundant data! Offset is %d\n", Offset(length, e));
+    } catch (const IOLib::DeserializationException& e) {
+        std::snprintf(message, sizeof message, "Deserialization error! Offset is %d\n",
+                      Offset(length, e));
+    }
+    errorText = message;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
+                                      std::string& errorText) {
+    return Load(bytes, length, errorText);
+}
+
+std::unique_ptr<IOLib::Help> LoadHelp(std::unique_ptr<unsigned char[]> block, uint32_t length,
+                                      std::string& errorText) {
+    return Load(std::move(block), length, errorText);
+}

@@ -1,0 +1,159 @@
+#include "viewer/DiffTreeModel.h"
+
+#include "compare/Matching.h"
+#include "viewer/HelpText.h"
+#include "viewer/StateImageList.h"
+#include "viewer/StateImages.h"
+
+CDiffTreeModel::CDiffTreeModel(const CFolderDiff& root, QObject* parent)
+    : QAbstractItemModel(parent) {
+    m_nodes.push_back(Node{CDiffItem::Root(root), kNone, kNone});
+}
+
+const CDiffTreeModel::Node* CDiffTreeModel::NodeOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.internalId() >= m_nodes.size()) {
+        return nullptr;
+    }
+    return &m_nodes[index.internalId()];
+}
+
+std::uint32_t CDiffTreeModel::FirstChild(std::uint32_t node) const {
+    if (m_nodes[node].firstChild == kNone) {
+        const auto first = static_cast<std::uint32_t>(m_nodes.size());
+        const CDiffItem item = m_nodes[node].item;  // the vector grows below
+        m_nodes.reserve(m_nodes.size() + item.GetChildCount());
+        item.ForEachChild([this, node](const CDiffItem& child) {
+            m_nodes.push_back(Node{child, node, kNone});
+        });
+        m_nodes[node].firstChild = first;
+    }
+    return m_nodes[node].firstChild;
+}
+
+QModelIndex CDiffTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0) {
+        return QModelIndex();
+    }
+    if (!parent.isValid()) {
+        return row == 0 ? createIndex(0, 0, quintptr{0}) : QModelIndex();
+    }
+    const Node* node = NodeOf(parent);
+    if (!node || static_cast<std::size_t>(row) >= node->item.GetChildCount()) {
+        return QModelIndex();
+    }
+    const std::uint32_t first = FirstChild(static_cast<std::uint32_t>(parent.internalId()));
+    return createIndex(row, 0, quintptr{first} + static_cast<quintptr>(row));
+}
+
+QModelIndex CDiffTreeModel::parent(const QModelIndex& child) const {
+    const Node* node = NodeOf(child);
+    if (!node || node->parent == kNone) {
+        return QModelIndex();
+    }
+    const Node& parentNode = m_nodes[node->parent];
+    const int row = parentNode.parent == kNone
+                        ? 0
+                        : static_cast<int>(node->parent - m_nodes[parentNode.parent].firstChild);
+    return createIndex(row, 0, quintptr{node->parent});
+}
+
+int CDiffTreeModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) {
+        return 1;
+    }
+    const Node* node = NodeOf(parent);
+    return node && parent.column() == 0 ? static_cast<int>(node->item.GetChildCount()) : 0;
+}
+
+int CDiffTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+bool CDiffTreeModel::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
+
+CDiffItem CDiffTreeModel::GetItem(const QModelIndex& index) const {
+    const Node* node = NodeOf(index);
+    return node ? node->item : CDiffItem();
+}
+
+QString CDiffTreeModel::GetLabel(const QModelIndex& index) const {
+    return LabelOf(GetItem(index));
+}
+
+QString CDiffTreeModel::LabelOf(const CDiffItem& item) {
+    if (const IOLib::HelpFolder* folder = item.GetFolder()) {
+        return DecodeLabel(folder->name.View());
+    }
+    if (const IOLib::Topic* topic = item.GetTopic()) {
+        return DecodeLabel(FirstWordOf(topic->title));
+    }
+    return QString();
+}
+
+int CDiffTreeModel::ImageOf(const CDiffItem& item) {
+    const bool folder = item.IsFolder();
+    switch (item.GetState()) {
+        case DiffState::Removed:
+            return folder ? IMAGE_REMOVED_FOLDER : IMAGE_REMOVED_TOPIC;
+        case DiffState::Added:
+            return folder ? IMAGE_ADDED_FOLDER : IMAGE_ADDED_TOPIC;
+        case DiffState::Changed:
+            return folder ? IMAGE_CHANGED_FOLDER : IMAGE_CHANGED_TOPIC;
+        case DiffState::Same:
+        default:
+            return folder ? IMAGE_FOLDER : IMAGE_TOPIC;
+    }
+}
+
+int CDiffTreeModel::SelectedImageOf(const CDiffItem& item) {
+    if (!item.IsFolder()) {
+        return ImageOf(item);  // topics look the same selected
+    }
+    switch (item.GetState()) {
+        case DiffState::Removed:
+            return IMAGE_REMOVED_FOLDER_SELECTED;
+        case DiffState::Added:
+            return IMAGE_ADDED_FOLDER_SELECTED;
+        case DiffState::Changed:
+            return IMAGE_CHANGED_FOLDER_SELECTED;
+        case DiffState::Same:
+        default:
+            return IMAGE_FOLDER_SELECTED;
+    }
+}
+
+QVariant CDiffTreeModel::data(const QModelIndex& index, int role) const {
+    const Node* node = NodeOf(index);
+    if (!node) {
+        return QVariant();
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+            return LabelOf(node->item);
+        case Qt::DecorationRole:
+            if (!m_pImages || !m_pImages->IsLoaded()) {
+                return QVariant();
+            }
+            return m_pImages->GetIcon(ImageOf(node->item), SelectedImageOf(node->item));
+        case ItemStateRole:
+            return static_cast<int>(node->item.GetState());
+        case ItemKindRole:
+            return static_cast<int>(node->item.GetKind());
+        default:
+            return QVariant();
+    }
+}
+
+Qt::ItemFlags CDiffTreeModel::flags(const QModelIndex& index) const {
+    const Node* node = NodeOf(index);
+    if (!node) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!node->item.IsFolder()) {
+        flags |= Qt::ItemNeverHasChildren;
+    }
+    return flags;
+}
