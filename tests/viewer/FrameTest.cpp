@@ -336,6 +336,12 @@ TEST(ComparisonFrame, ZeroBytesCountAndShow) {
     auto* view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), QString::fromUtf8("a\u2400b"));
+
+    Select(*frame, QString::fromUtf8("same\u2400key"));
+    view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), QString::fromUtf8("same\u2400oldnew"));
+    EXPECT_EQ(guitest::FormatsOf(*view->GetField(IDC_TOPIC_TEXT)), "cccccdddiii");
 }
 
 // Selecting a changed topic whose diff fails shows the failure's text and
