@@ -265,6 +265,17 @@ TEST(ComparisonFrame, ControlClickKeepsTheShownTopicSelected) {
     EXPECT_EQ(frame->GetRightView(), shown);
 }
 
+// Typing a label's first characters selects the next shown item with that label.
+TEST(ComparisonFrame, TypingALabelSelectsItsItem) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    frame->activateWindow();
+    CDudadivTreeView* tree = frame->GetTreeView();
+    tree->setFocus();
+    QTest::keyClicks(tree, "TC");
+    EXPECT_EQ(Model(*frame).GetLabel(tree->currentIndex()), "TC");
+    EXPECT_NE(dynamic_cast<CTopicFormView*>(frame->GetRightView()), nullptr);
+}
+
 TEST(ComparisonFrame, TreeKeepsTheWidthTheUserGaveIt) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
     QSplitter* splitter = frame->GetSplitter();
