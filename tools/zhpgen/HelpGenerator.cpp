@@ -102,9 +102,7 @@ void CollectFolders(IOLib::HelpFolder& folder, std::vector<IOLib::HelpFolder*>& 
 }
 
 void TakeString(IOLib::String& to, IOLib::String& from) {
-    to.data = std::move(from.data);
-    to.length = from.length;
-    from.length = 0;
+    to = std::move(from);
 }
 
 std::string Bytes(const IOLib::String& s) {
