@@ -2,6 +2,7 @@
 
 #include "compare/Matching.h"
 #include "viewer/HelpText.h"
+#include "viewer/MovedItems.h"
 #include "viewer/StateImageList.h"
 #include "viewer/StateImages.h"
 
@@ -21,13 +22,36 @@ std::uint32_t CDiffTreeModel::FirstChild(std::uint32_t node) const {
     if (m_nodes[node].firstChild == kNone) {
         const auto first = static_cast<std::uint32_t>(m_nodes.size());
         const CDiffItem item = m_nodes[node].item;  // the vector grows below
-        m_nodes.reserve(m_nodes.size() + item.GetChildCount());
-        item.ForEachChild([this, node](const CDiffItem& child) {
-            m_nodes.push_back(Node{child, node, kNone});
-        });
+        m_nodes.reserve(m_nodes.size() + ChildCountOf(item));
+        if (m_pMoves) {
+            CMoveItem(item, *m_pMoves).ForEachChild([this, node](const CMoveItem& child) {
+                m_nodes.push_back(Node{child.GetItem(), node, kNone});
+            });
+        } else {
+            item.ForEachChild([this, node](const CDiffItem& child) {
+                m_nodes.push_back(Node{child, node, kNone});
+            });
+        }
         m_nodes[node].firstChild = first;
     }
     return m_nodes[node].firstChild;
+}
+
+std::size_t CDiffTreeModel::ChildCountOf(const CDiffItem& item) const {
+    return m_pMoves ? MovedChildCount(item, *m_pMoves) : item.GetChildCount();
+}
+
+void CDiffTreeModel::SetMoves(const CMoves* moves) {
+    beginResetModel();
+    m_nodes.resize(1);
+    m_nodes.front().firstChild = kNone;
+    m_pMoves = moves;
+    endResetModel();
+}
+
+CMoveItem CDiffTreeModel::GetMoveItem(const QModelIndex& index) const {
+    static const CMoves kNoMoves;
+    return CMoveItem(GetItem(index), m_pMoves ? *m_pMoves : kNoMoves);
 }
 
 QModelIndex CDiffTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -38,7 +62,7 @@ QModelIndex CDiffTreeModel::index(int row, int column, const QModelIndex& parent
         return row == 0 ? createIndex(0, 0, quintptr{0}) : QModelIndex();
     }
     const Node* node = NodeOf(parent);
-    if (!node || static_cast<std::size_t>(row) >= node->item.GetChildCount()) {
+    if (!node || static_cast<std::size_t>(row) >= ChildCountOf(node->item)) {
         return QModelIndex();
     }
     const std::uint32_t first = FirstChild(static_cast<std::uint32_t>(parent.internalId()));
@@ -62,7 +86,7 @@ int CDiffTreeModel::rowCount(const QModelIndex& parent) const {
         return 1;
     }
     const Node* node = NodeOf(parent);
-    return node && parent.column() == 0 ? static_cast<int>(node->item.GetChildCount()) : 0;
+    return node && parent.column() == 0 ? static_cast<int>(ChildCountOf(node->item)) : 0;
 }
 
 int CDiffTreeModel::columnCount(const QModelIndex&) const {
@@ -136,7 +160,21 @@ QVariant CDiffTreeModel::data(const QModelIndex& index, int role) const {
             if (!m_pImages || !m_pImages->IsLoaded()) {
                 return QVariant();
             }
+            if (m_pMoves) {
+                if (const int moved = MovedImageOf(CMoveItem(node->item, *m_pMoves)); moved >= 0) {
+                    return m_pImages->GetIcon(moved, moved);
+                }
+            }
             return m_pImages->GetIcon(ImageOf(node->item), SelectedImageOf(node->item));
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            if (m_pMoves) {
+                if (QString moved = MovedTextOf(CMoveItem(node->item, *m_pMoves));
+                    !moved.isEmpty()) {
+                    return moved;
+                }
+            }
+            return QVariant();
         case ItemStateRole:
             return static_cast<int>(node->item.GetState());
         case ItemKindRole:

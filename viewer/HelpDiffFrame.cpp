@@ -14,6 +14,7 @@
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
+#include "viewer/MoveToggle.h"
 #include "viewer/TopicFormView.h"
 
 namespace {
@@ -59,9 +60,14 @@ CHelpDiffFrame::~CHelpDiffFrame() {
     // tree must not report the selection changes of its own destruction.
     if (CDudadivTreeView* tree = GetTreeView(); tree && tree->selectionModel()) {
         disconnect(tree->selectionModel(), nullptr, this, nullptr);
+        if (m_pMoveToggle) {
+            disconnect(tree->selectionModel(), nullptr, m_pMoveToggle, nullptr);
+        }
     }
     delete m_splitter;
     m_splitter = nullptr;
+    delete m_pMoveToggle;  // waits for a search of the moves still running
+    m_pMoveToggle = nullptr;
     m_oldHelp.reset();
     m_newHelp.reset();
 }
@@ -70,6 +76,7 @@ void CHelpDiffFrame::Create(const QString& title) {
     setWindowTitle(title);
     OnCreateClient();
     AddZoomActions();
+    m_pMoveToggle = new CMoveToggle(*this, *m_oldHelp, *m_newHelp);
 }
 
 QSize CHelpDiffFrame::SavedWindowSize() {
@@ -174,7 +181,21 @@ void CHelpDiffFrame::FillTree() {
 
 void CHelpDiffFrame::OnCurrentChanged(const QModelIndex& current) {
     const CDiffTreeModel* model = GetTreeView()->GetDiffModel();
-    const CDiffItem item = model ? model->GetItem(current) : CDiffItem();
+    if (!model) {
+        ShowSelection(nullptr, nullptr);
+        return;
+    }
+    const CMoveItem moved = model->GetMoveItem(current);
+    const CDiffItem& item = moved.GetItem();
+    if (const CTopicMove* move = moved.GetTopicMove()) {
+        // Either end shows the topic as it was and as it is.
+        if (move->TextsDiffer()) {
+            ShowSelection(&move->GetDiff(), nullptr);
+        } else {
+            ShowSelection(nullptr, item.GetTopic());
+        }
+        return;
+    }
     const CTopicDiff* diff = item.GetTopicRecord();
     ShowSelection(diff, diff ? nullptr : item.GetTopic());
 }
@@ -186,11 +207,7 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             ShowSelection(nullptr, nullptr);
-            if (m_reportFailure) {
-                m_reportFailure(failure);
-            } else {
-                ShowFailureBox(failure);
-            }
+            ReportFailure(failure);
             return;
         }
     }
@@ -218,6 +235,14 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
         connect(form, &CTopicFormView::ZoomRequested, this,
                 [this](int steps) { SetZoom(m_zoom + steps); });
         form->ShowTopic(diff, topic);
+    }
+}
+
+void CHelpDiffFrame::ReportFailure(std::exception_ptr failure) {
+    if (m_reportFailure) {
+        m_reportFailure(failure);
+    } else {
+        ShowFailureBox(failure);
     }
 }
 

@@ -13,6 +13,7 @@
 class QModelIndex;
 class QSplitter;
 class CDudadivTreeView;
+class CMoveToggle;
 
 // One comparison window: it owns both help files and the comparison of them,
 // shows the merged tree on the left and the selected topic, or nothing, on the
@@ -47,6 +48,8 @@ public:
     void ShowSelection(const CTopicDiff* diff, const IOLib::Topic* topic);
     // By default a message box "Ошибка" in front of this window.
     void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
+    // Shows a failure through the reporter.
+    void ReportFailure(std::exception_ptr failure);
 
     // The size and tree width of the comparison window closed last, kept in the
     // user's settings; an invalid size or 0 when none was kept.
@@ -70,6 +73,8 @@ public:
     QSplitter* GetSplitter() const { return m_splitter; }
     CDudadivTreeView* GetTreeView() const;
     QWidget* GetRightView() const;
+    // Showing the moves in the tree; null before Create.
+    CMoveToggle* GetMoveToggle() const { return m_pMoveToggle; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +87,7 @@ private:
     void SetPaneStretch();
 
     QSplitter* m_splitter = nullptr;  // child window; deleted before the files
+    CMoveToggle* m_pMoveToggle = nullptr;  // child object; deleted before the files
     std::unique_ptr<IOLib::Help> m_oldHelp;
     std::unique_ptr<IOLib::Help> m_newHelp;
     CFolderDiff m_rootDiff;

@@ -1,0 +1,247 @@
+#include "viewer/MoveToggle.h"
+
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "compare/MoveDetection.h"
+#include "viewer/DiffTreeModel.h"
+#include "viewer/DudadivTreeView.h"
+#include "viewer/HelpDiffFrame.h"
+#include "viewer/MovedItems.h"
+
+const char* const CMoveToggle::kSettingKey = "ComparisonWindow/findMoves";
+
+namespace {
+
+const char* const kToggleText = "Искать перемещения";
+const char* const kPlaceName = "Другое место";
+
+// The view shows the model's own indexes.
+QModelIndex ModelIndexOf(const CDudadivTreeView&, const QModelIndex& view) {
+    return view;
+}
+QModelIndex ViewIndexOf(const CDudadivTreeView&, const QModelIndex& source) {
+    return source;
+}
+
+// An item as the items from the root down to it, which stay the same when the
+// tree is laid out again.
+using ItemPath = std::vector<CDiffItem>;
+
+ItemPath PathOf(const CDiffTreeModel& model, QModelIndex index) {
+    ItemPath path;
+    for (; index.isValid(); index = model.parent(index)) {
+        path.push_back(model.GetItem(index));
+    }
+    return ItemPath(path.rbegin(), path.rend());
+}
+
+// The index of the path's last item, or of the deepest item of it that the
+// model still shows; `whole` tells which.
+QModelIndex Locate(const CDiffTreeModel& model, const ItemPath& path, bool& whole) {
+    whole = false;
+    QModelIndex found;
+    if (path.empty() || model.GetItem(model.GetRootIndex()) != path.front()) {
+        return found;
+    }
+    found = model.GetRootIndex();
+    for (std::size_t depth = 1; depth < path.size(); ++depth) {
+        QModelIndex next;
+        const int rows = model.rowCount(found);
+        for (int row = 0; row < rows && !next.isValid(); ++row) {
+            const QModelIndex child = model.index(row, 0, found);
+            if (model.GetItem(child) == path[depth]) {
+                next = child;
+            }
+        }
+        if (!next.isValid()) {
+            return found;
+        }
+        found = next;
+    }
+    whole = true;
+    return found;
+}
+
+void ExpandTo(CDudadivTreeView& tree, const CDiffTreeModel& model, const QModelIndex& index) {
+    std::vector<QModelIndex> above;
+    for (QModelIndex parent = model.parent(index); parent.isValid();
+         parent = model.parent(parent)) {
+        above.push_back(parent);
+    }
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        tree.expand(ViewIndexOf(tree, *it));
+    }
+}
+
+}  // namespace
+
+CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
+                         const IOLib::Help& newHelp)
+    : QObject(&frame), m_frame(frame), m_oldHelp(oldHelp), m_newHelp(newHelp) {
+    m_pAction = new QAction(QString::fromUtf8(kToggleText), this);
+    m_pAction->setCheckable(true);
+    m_pAction->setToolTip(m_pAction->text());
+
+    CDudadivTreeView* tree = m_frame.GetTreeView();
+    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tree->addAction(m_pAction);
+
+    m_pPlace = new QLabel(&m_frame);
+    m_pPlace->setObjectName(QStringLiteral("movePlace"));
+    m_pPlace->setAccessibleName(QString::fromUtf8(kPlaceName));
+    m_pPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pPlace->setContentsMargins(4, 2, 4, 2);
+    m_pPlace->hide();
+    if (auto* layout = qobject_cast<QVBoxLayout*>(m_frame.layout())) {
+        layout->addWidget(m_pPlace);
+    }
+
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnCurrentChanged(current); });
+    connect(tree, &QAbstractItemView::activated, this, [this, tree](const QModelIndex& index) {
+        GoToCounterpart(ModelIndexOf(*tree, index));
+    });
+    connect(m_pAction, &QAction::toggled, this, &CMoveToggle::SetShowMoves);
+
+    m_pAction->setChecked(QSettings().value(QString::fromUtf8(kSettingKey), false).toBool());
+}
+
+CMoveToggle::~CMoveToggle() {
+    if (m_thread) {
+        m_thread->wait();
+    }
+}
+
+bool CMoveToggle::IsShowingMoves() const {
+    const CDiffTreeModel* model = m_frame.GetTreeView()->GetDiffModel();
+    return model && model->GetMoves();
+}
+
+void CMoveToggle::SetShowMoves(bool show) {
+    if (m_pAction->isChecked() != show) {
+        m_pAction->setChecked(show);  // comes back here through toggled
+        return;
+    }
+    QSettings().setValue(QString::fromUtf8(kSettingKey), show);
+    if (!show) {
+        if (IsShowingMoves()) {
+            Relay(nullptr);
+        }
+        return;
+    }
+    if (m_pMoves) {
+        if (!IsShowingMoves()) {
+            Relay(m_pMoves.get());
+        }
+        return;
+    }
+    StartSearch();
+}
+
+void CMoveToggle::StartSearch() {
+    if (m_thread) {
+        return;  // the running search shows its moves when it ends
+    }
+    m_pFound = std::make_unique<CMoves>();
+    m_failure = nullptr;
+    m_thread.reset(QThread::create([this] {
+        try {
+            DetectMoves(m_oldHelp, m_newHelp, m_frame.GetRootDiff(), *m_pFound);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }));
+    m_thread->setStackSize(kSearchStackSize);
+    connect(
+        m_thread.get(), &QThread::finished, this, [this] { OnSearchFinished(); },
+        Qt::QueuedConnection);
+    m_frame.setCursor(Qt::BusyCursor);
+    m_pPlace->setText(QString::fromUtf8("Поиск перемещений…"));
+    m_pPlace->show();
+    m_thread->start();
+}
+
+void CMoveToggle::OnSearchFinished() {
+    m_thread->wait();
+    m_thread.reset();
+    m_frame.unsetCursor();
+    std::unique_ptr<CMoves> found = std::move(m_pFound);
+    if (const std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
+        found.reset();
+        m_pAction->setChecked(false);
+        m_frame.ReportFailure(failure);
+    } else {
+        m_pMoves = std::move(found);
+        if (m_pAction->isChecked()) {
+            Relay(m_pMoves.get());
+        }
+    }
+    OnCurrentChanged(m_frame.GetTreeView()->currentIndex());
+}
+
+void CMoveToggle::Relay(const CMoves* moves) {
+    CDudadivTreeView& tree = *m_frame.GetTreeView();
+    CDiffTreeModel& model = *tree.GetDiffModel();
+
+    // The folders the user opened, as far as the tree shows them, and the selection.
+    std::vector<ItemPath> opened;
+    for (QModelIndex view = tree.model()->index(0, 0); view.isValid();
+         view = tree.indexBelow(view)) {
+        if (tree.isExpanded(view)) {
+            opened.push_back(PathOf(model, ModelIndexOf(tree, view)));
+        }
+    }
+    const ItemPath current = PathOf(model, ModelIndexOf(tree, tree.currentIndex()));
+
+    model.SetMoves(moves);
+
+    tree.expand(ViewIndexOf(tree, model.GetRootIndex()));
+    bool whole = false;
+    for (const ItemPath& path : opened) {
+        const QModelIndex index = Locate(model, path, whole);
+        if (whole) {
+            ExpandTo(tree, model, index);
+            tree.expand(ViewIndexOf(tree, index));
+        }
+    }
+    const QModelIndex selected = Locate(model, current, whole);
+    if (selected.isValid()) {
+        ExpandTo(tree, model, selected);
+        tree.setCurrentIndex(ViewIndexOf(tree, selected));
+        tree.scrollTo(ViewIndexOf(tree, selected));
+    }
+    emit TreeRelaid();
+}
+
+bool CMoveToggle::GoToCounterpart(const QModelIndex& index) {
+    CDudadivTreeView& tree = *m_frame.GetTreeView();
+    const CDiffTreeModel* model = tree.GetDiffModel();
+    const QModelIndex other = model ? FindCounterpart(*model, index) : QModelIndex();
+    if (!other.isValid()) {
+        return false;
+    }
+    ExpandTo(tree, *model, other);
+    const QModelIndex view = ViewIndexOf(tree, other);
+    tree.setCurrentIndex(view);
+    tree.scrollTo(view, QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void CMoveToggle::OnCurrentChanged(const QModelIndex& current) {
+    if (m_thread) {
+        return;  // the label tells of the search
+    }
+    CDudadivTreeView& tree = *m_frame.GetTreeView();
+    const CDiffTreeModel* model = tree.GetDiffModel();
+    const QString text =
+        model ? MovedTextOf(model->GetMoveItem(ModelIndexOf(tree, current))) : QString();
+    m_pPlace->setText(text);
+    m_pPlace->setVisible(!text.isEmpty());
+}
