@@ -49,6 +49,16 @@ void CDiffTreeModel::SetMoves(const CMoves* moves) {
     endResetModel();
 }
 
+int CDiffTreeModel::GetImage(const QModelIndex& index) const {
+    const int moved = m_pMoves ? MovedImageOf(GetMoveItem(index)) : -1;
+    return moved >= 0 ? moved : ImageOf(GetItem(index));
+}
+
+int CDiffTreeModel::GetSelectedImage(const QModelIndex& index) const {
+    const int moved = m_pMoves ? MovedImageOf(GetMoveItem(index)) : -1;
+    return moved >= 0 ? moved : SelectedImageOf(GetItem(index));
+}
+
 CMoveItem CDiffTreeModel::GetMoveItem(const QModelIndex& index) const {
     static const CMoves kNoMoves;
     return CMoveItem(GetItem(index), m_pMoves ? *m_pMoves : kNoMoves);
@@ -160,12 +170,7 @@ QVariant CDiffTreeModel::data(const QModelIndex& index, int role) const {
             if (!m_pImages || !m_pImages->IsLoaded()) {
                 return QVariant();
             }
-            if (m_pMoves) {
-                if (const int moved = MovedImageOf(CMoveItem(node->item, *m_pMoves)); moved >= 0) {
-                    return m_pImages->GetIcon(moved, moved);
-                }
-            }
-            return m_pImages->GetIcon(ImageOf(node->item), SelectedImageOf(node->item));
+            return m_pImages->GetIcon(GetImage(index), GetSelectedImage(index));
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
             if (m_pMoves) {

@@ -52,8 +52,9 @@ public:
     CDiffItem GetItem(const QModelIndex& index) const;
     // The label: a folder's whole name, a topic's first word (GetFirstWord).
     QString GetLabel(const QModelIndex& index) const;
-    int GetImage(const QModelIndex& index) const { return ImageOf(GetItem(index)); }
-    int GetSelectedImage(const QModelIndex& index) const { return SelectedImageOf(GetItem(index)); }
+    // The pictures the item shows: an end of a move's own while the moves are shown.
+    int GetImage(const QModelIndex& index) const;
+    int GetSelectedImage(const QModelIndex& index) const;
 
     // The pictures of an item's state: its image and its image while selected.
     static int ImageOf(const CDiffItem& item);

@@ -1,0 +1,386 @@
+// The comparison window with the moves shown: the toggle, the pictures and
+// words of moved items, the way from one end of a move to the other, and the
+// topic view of a moved topic.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTextEdit>
+
+#include "GuiTestSupport.h"
+#include "viewer/DiffTreeModel.h"
+#include "viewer/DudadivTreeView.h"
+#include "viewer/HelpDiffFrame.h"
+#include "viewer/MoveToggle.h"
+#include "viewer/StateImages.h"
+#include "viewer/TopicFormView.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using guitest::DescribeTree;
+using guitest::HelpFrom;
+
+// A reorganised file: a folder renamed in place (one topic in it edited, one
+// moved out of it, renamed and into a new folder), a topic moved into a new
+// folder unchanged.
+const char* const kOldHelp = R"(root Help
+folder Files
+  topic Open How to open
+    | Choose File, Open.
+  topic Save How to save
+    | Press Ctrl+S.
+  topic Print Printing on paper
+    | Choose File, Print and pick a printer.
+folder Settings
+  topic Font Choosing a font
+    | Tools, Font.
+topic Licence
+  | A free licence.
+topic Contacts
+  | Write to us.
+)";
+
+const char* const kNewHelp = R"(root Help
+folder Documents
+  topic Open How to open
+    | Choose File, Open.
+  topic Save How to save
+    | Press Ctrl+S or File, Save.
+folder Settings
+  topic Font Choosing a font
+    | Tools, Font.
+  folder Printing
+    topic Printer Printing on paper
+      | Choose File, Print and pick a printer.
+topic Licence
+  | A free licence.
+folder About
+  topic Contacts
+    | Write to us.
+)";
+
+const std::vector<std::string> kPlainTree = {
+    "Help 9/13 -",
+    "  Files 14/18 -",
+    "    Open 16/16 topic",
+    "    Save 16/16 topic",
+    "    Print 16/16 topic",
+    "  Documents 15/19 -",
+    "    Open 17/17 topic",
+    "    Save 17/17 topic",
+    "  About 15/19 -",
+    "    Contacts 17/17 topic",
+    "  Settings 9/13 -",
+    "    Printing 15/19 -",
+    "      Printer 17/17 topic",
+    "    Font 5/5 topic",
+    "  Contacts 16/16 topic",
+    "  Licence 5/5 topic",
+};
+
+const std::vector<std::string> kMovesTree = {
+    "Help 9/13 -",
+    "  Files 21/21 -",  // moved away: nothing below
+    "  Documents 20/20 -",  // moved here: the comparison of both folders
+    "    Print 23/23 topic",
+    "    Open 5/5 topic",
+    "    Save 12/12 diff",
+    "  About 15/19 -",
+    "    Contacts 22/22 topic",
+    "  Settings 9/13 -",
+    "    Printing 15/19 -",
+    "      Printer 22/22 topic",
+    "    Font 5/5 topic",
+    "  Contacts 23/23 topic",
+    "  Licence 5/5 topic",
+};
+
+class MovesView : public testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
+        m_frame = Open();
+    }
+
+    static std::unique_ptr<CHelpDiffFrame> Open() {
+        auto frame = std::make_unique<CHelpDiffFrame>(HelpFrom(kOldHelp), HelpFrom(kNewHelp));
+        frame->Create("moves");
+        frame->resize(CHelpDiffFrame::kFrameWidth, 500);
+        frame->show();
+        frame->activateWindow();
+        return frame;
+    }
+
+    CDudadivTreeView& Tree() const { return *m_frame->GetTreeView(); }
+    const CDiffTreeModel& Model() const { return *Tree().GetDiffModel(); }
+    CMoveToggle& Toggle() const { return *m_frame->GetMoveToggle(); }
+
+    void ShowMoves(bool show) {
+        Toggle().SetShowMoves(show);
+        ASSERT_TRUE(guitest::WaitUntil([&] { return !Toggle().IsSearching(); }, 10000));
+        ASSERT_EQ(Toggle().IsShowingMoves(), show);
+    }
+
+    // The item at a path of labels below the root.
+    QModelIndex At(const std::vector<QString>& labels) const {
+        QModelIndex index = Model().GetRootIndex();
+        for (const QString& label : labels) {
+            QModelIndex next;
+            for (int row = 0; row < Model().rowCount(index) && !next.isValid(); ++row) {
+                const QModelIndex child = Model().index(row, 0, index);
+                if (Model().GetLabel(child) == label) {
+                    next = child;
+                }
+            }
+            if (!next.isValid()) {
+                return QModelIndex();
+            }
+            index = next;
+        }
+        return index;
+    }
+
+    void Select(const std::vector<QString>& labels) {
+        const QModelIndex index = At(labels);
+        ASSERT_TRUE(index.isValid());
+        Tree().setCurrentIndex(index);
+    }
+
+    std::vector<QString> CurrentPath() const {
+        std::vector<QString> labels;
+        for (QModelIndex index = Tree().currentIndex(); index.isValid() &&
+                                                        index != Model().GetRootIndex();
+             index = Model().parent(index)) {
+            labels.insert(labels.begin(), Model().GetLabel(index));
+        }
+        return labels;
+    }
+
+    CTopicFormView* Form() const { return qobject_cast<CTopicFormView*>(m_frame->GetRightView()); }
+
+    std::unique_ptr<CHelpDiffFrame> m_frame;
+};
+
+TEST_F(MovesView, OffByDefaultAndOnlyInTheContextMenu) {
+    EXPECT_FALSE(Toggle().GetAction()->isChecked());
+    EXPECT_FALSE(Toggle().IsShowingMoves());
+    EXPECT_EQ(Toggle().GetAction()->text(), QString::fromUtf8("Искать перемещения"));
+    EXPECT_TRUE(Tree().actions().contains(Toggle().GetAction()));
+    EXPECT_EQ(Tree().contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(DescribeTree(Model()), kPlainTree);
+}
+
+TEST_F(MovesView, TheToggleLaysTheTreeOutWithMovesAndBack) {
+    ShowMoves(true);
+    EXPECT_EQ(DescribeTree(Model()), kMovesTree);
+    ShowMoves(false);
+    EXPECT_EQ(DescribeTree(Model()), kPlainTree);
+    // The second time the moves found before are shown at once.
+    Toggle().GetAction()->trigger();
+    EXPECT_FALSE(Toggle().IsSearching());
+    EXPECT_TRUE(Toggle().IsShowingMoves());
+    EXPECT_EQ(DescribeTree(Model()), kMovesTree);
+}
+
+TEST_F(MovesView, MovedItemsShowTheirOwnPicturesAndNameTheOtherPlace) {
+    ShowMoves(true);
+    struct Case {
+        std::vector<QString> path;
+        int image;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {{"Files"}, IMAGE_MOVED_AWAY_FOLDER, "Папка переименована, новое имя: Documents"},
+        {{"Documents"}, IMAGE_MOVED_HERE_FOLDER, "Папка переименована, прежнее имя: Files"},
+        {{"Documents", "Print"}, IMAGE_MOVED_AWAY_TOPIC,
+         "Тема перемещена в: Settings/Printing/Printer; тема изменена"},
+        {{"Settings", "Printing", "Printer"}, IMAGE_MOVED_HERE_TOPIC,
+         "Тема перемещена сюда из: Files/Print; тема изменена"},
+        {{"About", "Contacts"}, IMAGE_MOVED_HERE_TOPIC, "Тема перемещена сюда из: Contacts"},
+        {{"Contacts"}, IMAGE_MOVED_AWAY_TOPIC, "Тема перемещена в: About/Contacts"},
+    };
+    const QSize size(kStateImageSize, kStateImageSize);
+    for (const Case& c : cases) {
+        const QModelIndex index = At(c.path);
+        ASSERT_TRUE(index.isValid()) << c.tip;
+        const QIcon icon = qvariant_cast<QIcon>(Model().data(index, Qt::DecorationRole));
+        EXPECT_EQ(icon.pixmap(size, QIcon::Normal).toImage(), Tree().GetImage(c.image).toImage())
+            << c.tip;
+        EXPECT_EQ(icon.pixmap(size, QIcon::Selected).toImage(), Tree().GetImage(c.image).toImage())
+            << c.tip;
+        EXPECT_EQ(Model().data(index, Qt::ToolTipRole).toString(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(Model().data(index, Qt::AccessibleDescriptionRole).toString(),
+                  QString::fromUtf8(c.tip));
+
+        Tree().setCurrentIndex(index);
+        EXPECT_TRUE(Toggle().GetPlaceLabel()->isVisible()) << c.tip;
+        EXPECT_EQ(Toggle().GetPlaceLabel()->text(), QString::fromUtf8(c.tip));
+    }
+    Select({"Licence"});
+    EXPECT_FALSE(Toggle().GetPlaceLabel()->isVisible());
+    EXPECT_FALSE(Model().data(At({"Licence"}), Qt::ToolTipRole).toString().startsWith(
+        QString::fromUtf8("Тема перемещена")));
+}
+
+TEST_F(MovesView, TheNewPicturesAreDistinctFromEveryOther) {
+    for (int moved = IMAGE_MOVED_HERE_FOLDER; moved <= IMAGE_MOVED_AWAY_TOPIC; ++moved) {
+        for (int other = 0; other < kStateImageCount; ++other) {
+            if (other != moved) {
+                EXPECT_NE(Tree().GetImage(moved).toImage(), Tree().GetImage(other).toImage())
+                    << moved << " and " << other;
+            }
+        }
+    }
+}
+
+TEST_F(MovesView, EnterAndDoubleClickSelectTheOtherEnd) {
+    ShowMoves(true);
+    struct Case {
+        std::vector<QString> from;
+        std::vector<QString> to;
+    };
+    const Case cases[] = {
+        {{"Documents", "Print"}, {"Settings", "Printing", "Printer"}},
+        {{"Settings", "Printing", "Printer"}, {"Documents", "Print"}},
+        {{"Contacts"}, {"About", "Contacts"}},
+        {{"About", "Contacts"}, {"Contacts"}},
+        {{"Files"}, {"Documents"}},
+        {{"Documents"}, {"Files"}},
+    };
+    Tree().setFocus();
+    for (const bool byKey : {true, false}) {
+        for (const Case& c : cases) {
+            // Collapsed again, so that the jump has to open the way.
+            Tree().collapseAll();
+            Tree().expand(Model().GetRootIndex());
+            for (std::size_t depth = 1; depth < c.from.size(); ++depth) {
+                Tree().expand(At(std::vector<QString>(c.from.begin(), c.from.begin() + depth)));
+            }
+            Select(c.from);
+            if (byKey) {
+                QTest::keyClick(&Tree(), Qt::Key_Return);
+            } else {
+                const QRect rect = Tree().visualRect(Tree().currentIndex());
+                ASSERT_TRUE(rect.isValid());
+                // A double click is a click and then a press that the window
+                // system tells as the second of two.
+                QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  rect.center());
+                QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   rect.center());
+            }
+            EXPECT_EQ(CurrentPath(), c.to) << c.from.back().toStdString();
+            const QModelIndex current = Tree().currentIndex();
+            for (QModelIndex up = Model().parent(current); up.isValid(); up = Model().parent(up)) {
+                EXPECT_TRUE(Tree().isExpanded(up));
+            }
+            EXPECT_TRUE(Tree().viewport()->rect().intersects(Tree().visualRect(current)));
+        }
+    }
+}
+
+TEST_F(MovesView, EnterOnAnItemThatDidNotMoveChangesNothing) {
+    ShowMoves(true);
+    Tree().setFocus();
+    Select({"Licence"});
+    QTest::keyClick(&Tree(), Qt::Key_Return);
+    EXPECT_EQ(CurrentPath(), std::vector<QString>{"Licence"});
+    // Without the moves a removed topic has no other end.
+    ShowMoves(false);
+    Select({"Contacts"});
+    QTest::keyClick(&Tree(), Qt::Key_Return);
+    EXPECT_EQ(CurrentPath(), std::vector<QString>{"Contacts"});
+}
+
+TEST_F(MovesView, AMovedAndEditedTopicShowsTheThreeModes) {
+    ShowMoves(true);
+    for (const std::vector<QString>& end :
+         {std::vector<QString>{"Settings", "Printing", "Printer"},
+          std::vector<QString>{"Documents", "Print"}}) {
+        Select(end);
+        CTopicFormView* form = Form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->GetModeButton(IDC_MODE_MERGE)->isEnabled());
+        EXPECT_EQ(form->GetMode(), IDC_MODE_MERGE);
+        QTextEdit& title = *form->GetField(IDC_TOPIC_TITLE);
+        EXPECT_EQ(guitest::TextOf(title), "Printer Printing on paper");
+        EXPECT_EQ(guitest::FormatsOf(title), "cccccii" + std::string(18, 'c'));
+
+        form->GetModeButton(IDC_MODE_OLD_TEXT)->click();
+        EXPECT_EQ(guitest::TextOf(title), "Print Printing on paper");
+        EXPECT_EQ(guitest::FormatsOf(title), std::string(23, 'c'));
+        form->GetModeButton(IDC_MODE_NEW_TEXT)->click();
+        EXPECT_EQ(guitest::TextOf(title), "Printer Printing on paper");
+        EXPECT_EQ(guitest::TextOf(*form->GetField(IDC_TOPIC_TEXT)),
+                  "Choose File, Print and pick a printer.");
+    }
+}
+
+TEST_F(MovesView, AMovedTopicWithTheSameTextShowsPlain) {
+    ShowMoves(true);
+    for (const std::vector<QString>& end :
+         {std::vector<QString>{"About", "Contacts"}, std::vector<QString>{"Contacts"}}) {
+        Select(end);
+        CTopicFormView* form = Form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->GetModeButton(IDC_MODE_MERGE)->isEnabled());
+        EXPECT_EQ(guitest::TextOf(*form->GetField(IDC_TOPIC_TITLE)), "Contacts");
+        EXPECT_EQ(guitest::TextOf(*form->GetField(IDC_TOPIC_TEXT)), "Write to us.");
+    }
+}
+
+TEST_F(MovesView, TheSelectionAndTheOpenedFoldersStayWhereTheyStillShow) {
+    Tree().expand(At({"Settings"}));
+    Tree().expand(At({"Settings", "Printing"}));
+    Select({"Settings", "Printing", "Printer"});
+    ShowMoves(true);
+    EXPECT_EQ(CurrentPath(), (std::vector<QString>{"Settings", "Printing", "Printer"}));
+    EXPECT_TRUE(Tree().isExpanded(At({"Settings", "Printing"})));
+    // The topic view shows the move now.
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_TRUE(Form()->GetModeButton(IDC_MODE_MERGE)->isEnabled());
+
+    // Inside a folder that moved away: its nearest shown folder is selected.
+    ShowMoves(false);
+    Tree().expand(At({"Files"}));
+    Select({"Files", "Open"});
+    ShowMoves(true);
+    EXPECT_EQ(CurrentPath(), std::vector<QString>{"Files"});
+    EXPECT_EQ(m_frame->GetRightView()->metaObject()->className(), std::string("CEmptyView"));
+}
+
+TEST_F(MovesView, TheChoiceIsKeptForTheNextWindow) {
+    ShowMoves(true);
+    EXPECT_TRUE(QSettings().value(QString::fromUtf8(CMoveToggle::kSettingKey)).toBool());
+    m_frame.reset();
+    m_frame = Open();
+    EXPECT_TRUE(Toggle().GetAction()->isChecked());
+    ASSERT_TRUE(guitest::WaitUntil([&] { return Toggle().IsShowingMoves(); }, 10000));
+    EXPECT_EQ(DescribeTree(Model()), kMovesTree);
+
+    ShowMoves(false);
+    m_frame.reset();
+    m_frame = Open();
+    EXPECT_FALSE(Toggle().GetAction()->isChecked());
+    EXPECT_EQ(DescribeTree(Model()), kPlainTree);
+}
+
+TEST_F(MovesView, ClosingTheWindowWhileTheSearchRunsWaitsForIt) {
+    Toggle().SetShowMoves(true);
+    m_frame.reset();  // must neither crash nor leak; the sanitizer build tells
+    SUCCEED();
+}
+
+}  // namespace
