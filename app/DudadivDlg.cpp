@@ -146,8 +146,8 @@ bool CDudadivDlg::LaunchComparison(const QString& oldName, const QString& newNam
     std::unique_ptr<IOLib::Help> oldHelp;
     std::unique_ptr<IOLib::Help> newHelp;
     {
-        // Both files are read before either is parsed. The blocks go as soon as
-        // both are parsed: a Help keeps nothing of its block.
+        // Both files are read before either is parsed. Each Help takes over its
+        // block and keeps its texts there, so no text is copied.
         uint32_t oldLength = 0;
         uint32_t newLength = 0;
         std::unique_ptr<unsigned char[]> oldBlock =
@@ -157,9 +157,9 @@ bool CDudadivDlg::LaunchComparison(const QString& oldName, const QString& newNam
             newBlock = ReadWholeFile(FileNameBytes(newName), newLength, errorText);
         }
         if (oldBlock && newBlock) {
-            oldHelp = LoadHelp(oldBlock.get(), oldLength, errorText);
+            oldHelp = ::LoadHelp(std::move(oldBlock), oldLength, errorText);
             if (oldHelp) {
-                newHelp = LoadHelp(newBlock.get(), newLength, errorText);
+                newHelp = ::LoadHelp(std::move(newBlock), newLength, errorText);
             }
         }
     }
