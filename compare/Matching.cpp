@@ -6,6 +6,7 @@
 
 #include "compare/KeyHash.h"
 #include "compare/StringSet.h"
+#include "iolib/Progress.h"
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
@@ -88,6 +89,7 @@ bool CompareHelp(IOLib::Help* oldHelp, IOLib::Help* newHelp, CFolderDiff& root) 
 
 bool CompareFolder(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     result.m_group = oldFolder;
+    IOLib::ReportFolderCompared();
     const bool subfoldersDiffer = CompareSubfolders(oldFolder, newFolder, result);
     const bool topicsDiffer = CompareTopics(oldFolder, newFolder, result);
     return subfoldersDiffer || topicsDiffer;
@@ -112,6 +114,7 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
+        IOLib::CheckCancelled();
         // Most paired topics are equal: they need no record.
         if (SameFields(*oldTopic, *newTopic)) {
             result.m_sameElements.push_back(newTopic);

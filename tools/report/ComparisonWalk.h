@@ -1,9 +1,11 @@
 #pragma once
 
 #include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
 
-// What a report says about one folder or topic of the merged tree.
-enum class ItemState { Same, Removed, Added, Changed };
+// What a report says about one folder or topic of the merged tree. The two
+// ends of a move (MoveReportWalk.h) come only from a walk with moves.
+enum class ItemState { Same, Removed, Added, Changed, MovedAway, MovedHere };
 enum class ItemKind { Folder, Topic };
 
 struct ReportItem {
@@ -15,6 +17,9 @@ struct ReportItem {
     const IOLib::HelpFolder* folder = nullptr;
     const IOLib::Topic* topic = nullptr;
     const CTopicDiff* diff = nullptr;  // a changed topic's record
+    // The move of which a moved-away or moved-here item is an end.
+    const CTopicMove* topicMove = nullptr;
+    const CFolderMove* folderMove = nullptr;
 };
 
 // Receives the items of a comparison in the order of the comparison window's

@@ -74,6 +74,7 @@ public:
             return;
         }
         ComparedPair pair;
+        pair.findMoves = m_options.moves;
         std::string error;
         if (!LoadAndCompare(oldPath, newPath, false, pair, error)) {
             if (!error.empty() && error.back() == '\n') {
