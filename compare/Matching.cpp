@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compare/KeyTable.h"
+#include "iolib/Progress.h"
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
@@ -85,6 +86,7 @@ bool CompareHelp(IOLib::Help* oldHelp, IOLib::Help* newHelp, CFolderDiff& root) 
 
 bool CompareFolder(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     result.m_group = oldFolder;
+    IOLib::ReportFolderCompared();
     const bool subfoldersDiffer = CompareSubfolders(oldFolder, newFolder, result);
     const bool topicsDiffer = CompareTopics(oldFolder, newFolder, result);
     return subfoldersDiffer || topicsDiffer;
@@ -109,6 +111,7 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
+        IOLib::CheckCancelled();
         // Most paired topics are equal: they need no record.
         if (SameFields(*oldTopic, *newTopic)) {
             result.m_sameElements.push_back(newTopic);
