@@ -1,7 +1,7 @@
 #pragma once
 
 // The pictures of the tree's image strip (res/TreeStates.xpm), by index. Images
-// 0..6 are plain and 7..13 the same marked as changed, kChangedOffset later;
+// 0..6 are plain and 7..13 the same marked as changed, seven places later;
 // 20..23 mark the two ends of a move (they look the same selected).
 enum StateImage {
     IMAGE_FOLDER = 2,
@@ -22,6 +22,5 @@ enum StateImage {
     IMAGE_MOVED_AWAY_TOPIC = 23,
 };
 
-constexpr int kChangedOffset = 7;
 constexpr int kStateImageCount = 24;
 constexpr int kStateImageSize = 16;  // each picture is square
