@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QSettings>
+#include <QSplitter>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -20,7 +21,7 @@ const char* const CMoveToggle::kSettingKey = "ComparisonWindow/findMoves";
 namespace {
 
 const char* const kToggleText = "Искать перемещения";
-const char* const kPlaceName = "Другое место";
+const char* const kPlaceDescription = "Другое место перемещённого";
 
 // The view shows the model's own indexes.
 QModelIndex ModelIndexOf(const CDudadivTreeView&, const QModelIndex& view) {
@@ -95,11 +96,15 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
 
     m_pPlace = new QLabel(&m_frame);
     m_pPlace->setObjectName(QStringLiteral("movePlace"));
-    m_pPlace->setAccessibleName(QString::fromUtf8(kPlaceName));
+    // Its text is its name for assistive technology, which reads it as it changes.
+    m_pPlace->setAccessibleDescription(QString::fromUtf8(kPlaceDescription));
     m_pPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pPlace->setContentsMargins(4, 2, 4, 2);
+    m_pPlace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pPlace->hide();
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_frame.layout())) {
+        // Below the panes, which keep every change of the window's height.
+        layout->setStretchFactor(static_cast<QWidget*>(m_frame.GetSplitter()), 1);
         layout->addWidget(m_pPlace);
     }
 
