@@ -15,12 +15,14 @@
 #include <QTextEdit>
 
 #include "GuiTestSupport.h"
+#include "textdiff/CharDiff.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/MoveToggle.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
+#include "xdiff/xdiff.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -377,8 +379,43 @@ TEST_F(MovesView, TheChoiceIsKeptForTheNextWindow) {
     EXPECT_EQ(DescribeTree(Model()), kPlainTree);
 }
 
+TEST_F(MovesView, AFailingSearchIsReportedAndLeavesTheTreeAsItWas) {
+    std::vector<std::string> reported;
+    m_frame->SetFailureReporter([&reported](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const char* text) {
+            reported.push_back(text);
+        } catch (...) {
+            reported.push_back("something else");
+        }
+    });
+    // The edited topic that moved needs a diff, which then cannot be made.
+    xdl_set_allocator(nullptr);
+    Toggle().SetShowMoves(true);
+    const bool ended = guitest::WaitUntil([&] { return !Toggle().IsSearching(); }, 10000);
+    InstallDiffAllocator();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(reported, std::vector<std::string>{"error: cannot create mmfiles"});
+    EXPECT_FALSE(Toggle().GetAction()->isChecked());
+    EXPECT_FALSE(Toggle().IsShowingMoves());
+    EXPECT_EQ(Toggle().GetMoves(), nullptr);
+    EXPECT_NE(m_frame->cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(Toggle().GetPlaceLabel()->isVisible());
+    EXPECT_FALSE(QSettings().value(QString::fromUtf8(CMoveToggle::kSettingKey)).toBool());
+    EXPECT_EQ(DescribeTree(Model()), kPlainTree);
+
+    // Asked again, the search runs anew.
+    ShowMoves(true);
+    EXPECT_EQ(DescribeTree(Model()), kMovesTree);
+    EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST_F(MovesView, ClosingTheWindowWhileTheSearchRunsWaitsForIt) {
     Toggle().SetShowMoves(true);
+    EXPECT_TRUE(Toggle().IsSearching());
+    EXPECT_EQ(m_frame->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(Toggle().GetPlaceLabel()->text(), QString::fromUtf8("Поиск перемещений…"));
     m_frame.reset();  // must neither crash nor leak; the sanitizer build tells
     SUCCEED();
 }
