@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compare/Matching.h"
+#include "compare/ParallelFor.h"
 #include "compare/PrintIndex.h"
 #include "compare/TopicPrint.h"
 #include "textdiff/CharDiff.h"
@@ -73,24 +74,36 @@ private:
 };
 
 // Sorts keys by their high half, keeping the order of keys with an equal one.
-void SortByHighHalf(std::vector<uint64_t>& keys) {
+// `buffer` holds at least as many keys; its contents are lost. Throws nothing.
+void SortByHighHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& buffer) {
     constexpr int kBits = 11;
     constexpr std::size_t kDigits = std::size_t(1) << kBits;
-    std::vector<uint64_t> buffer(keys.size());
-    std::vector<std::size_t> starts(kDigits + 1);
-    for (int shift = 32; shift < 64; shift += kBits) {
-        std::fill(starts.begin(), starts.end(), 0);
-        for (uint64_t key : keys) {
-            ++starts[((key >> shift) & (kDigits - 1)) + 1];
+    std::size_t starts[kDigits + 1];
+    uint64_t* from = keys.data();
+    uint64_t* to = buffer.data();
+    const std::size_t n = keys.size();
+    int passes = 0;
+    for (int shift = 32; shift < 64; shift += kBits, ++passes) {
+        std::fill(std::begin(starts), std::end(starts), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            ++starts[((from[i] >> shift) & (kDigits - 1)) + 1];
         }
         for (std::size_t d = 0; d < kDigits; ++d) {
             starts[d + 1] += starts[d];
         }
-        for (uint64_t key : keys) {
-            buffer[starts[(key >> shift) & (kDigits - 1)]++] = key;
+        for (std::size_t i = 0; i < n; ++i) {
+            to[starts[(from[i] >> shift) & (kDigits - 1)]++] = from[i];
         }
-        keys.swap(buffer);
+        std::swap(from, to);
     }
+    if (passes % 2 == 1) {
+        std::copy(buffer.data(), buffer.data() + n, keys.data());
+    }
+}
+
+void SortByHighHalf(std::vector<uint64_t>& keys) {
+    std::vector<uint64_t> buffer(keys.size());
+    SortByHighHalf(keys, buffer);
 }
 
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
@@ -145,9 +158,8 @@ struct CSide {
         InFileOrder(topics, order);
         InFileOrder(folders, order);
         exact.resize(topics.size());
-        for (std::size_t i = 0; i < topics.size(); ++i) {
-            exact[i] = ExactTopicHash(*topics[i]);
-        }
+        ParallelFor(topics.size(),
+                    [this](std::size_t i) { exact[i] = ExactTopicHash(*topics[i]); });
         topicTaken.assign(topics.size(), 0);
         folderTaken.assign(folders.size(), 0);
     }
@@ -524,21 +536,22 @@ private:
     }
 
     // (value << 32 | position) of every sketch value of the given topics, in
-    // order of value, then position; and each topic's number of values.
-    std::vector<uint64_t> SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
-                                       std::vector<uint8_t>& counts) const {
-        std::vector<uint64_t> values;
-        values.reserve(topics.size() * kSketchSize);
-        counts.resize(topics.size());
+    // order of value, then position; and each topic's number of values. Every
+    // container comes sized (or reserved) by the caller, so nothing here throws.
+    static void SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
+                             std::vector<CTopicSketch>& sketches, std::vector<uint8_t>& counts,
+                             std::vector<uint64_t>& values, std::vector<uint64_t>& buffer) {
+        // Sketching reads every byte of every text: the one step worth threads.
+        ParallelFor(topics.size(),
+                    [&](std::size_t k) { sketches[k] = SketchTopic(*side.topics[topics[k]]); });
         for (uint32_t k = 0; k < topics.size(); ++k) {
-            const CTopicSketch sketch = SketchTopic(*side.topics[topics[k]]);
+            const CTopicSketch& sketch = sketches[k];
             counts[k] = sketch.m_nCount;
             for (int v = 0; v < sketch.m_nCount; ++v) {
                 values.push_back((uint64_t(sketch.m_aValues[v]) << 32) | k);
             }
         }
-        SortByHighHalf(values);
-        return values;
+        SortByHighHalf(values, buffer);
     }
 
     // Pairs whose sketches share values that few topics hold: at most
@@ -549,8 +562,19 @@ private:
                                                                 const std::vector<uint32_t>& news) {
         std::vector<uint8_t> oldCounts;
         std::vector<uint8_t> newCounts;
-        const std::vector<uint64_t> a = SketchValues(m_old, olds, oldCounts);
-        const std::vector<uint64_t> b = SketchValues(m_new, news, newCounts);
+        // Both sides at once; what can fail (memory) is reserved before.
+        std::vector<CTopicSketch> oldSketches(olds.size());
+        std::vector<CTopicSketch> newSketches(news.size());
+        std::vector<uint64_t> a;
+        std::vector<uint64_t> b;
+        std::vector<uint64_t> buffer(std::max(olds.size(), news.size()) * kSketchSize);
+        std::vector<uint64_t> otherBuffer(buffer.size());
+        a.reserve(olds.size() * kSketchSize);
+        b.reserve(news.size() * kSketchSize);
+        oldCounts.resize(olds.size());
+        newCounts.resize(news.size());
+        RunBoth([&] { SketchValues(m_old, olds, oldSketches, oldCounts, a, buffer); },
+                [&] { SketchValues(m_new, news, newSketches, newCounts, b, otherBuffer); });
 
         // (old position << 32 | new position), once per value they share.
         std::vector<uint64_t> meetings;
