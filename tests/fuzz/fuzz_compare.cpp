@@ -2,7 +2,8 @@
 // few names, keys and texts, so that repeated keys, renamed folders, moved and
 // changed topics come up often. The comparison must pass the record checker of
 // the unit tests (tests/support/RecordChecker.h), and its result must say
-// whether anything differs.
+// whether anything differs. The moves found in it must leave every item shown
+// exactly once per file (tests/compare/ShownOnce.h).
 //
 // Input: a stream of operations, one byte each, some followed by a byte of
 // argument. The first "switch" operation ends the old tree and starts the new.
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "compare/Matching.h"
+#include "compare/MoveDetection.h"
 #include "iolib/Help.h"
+#include "tests/compare/ShownOnce.h"
 #include "tests/support/RecordChecker.h"
 #include "textdiff/CharDiff.h"
 
@@ -136,5 +139,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root.HasDifference() != differs) {
         Fail("the result does not match the lists");
     }
+
+    // The search for moves leaves every item shown once per file.
+    CMoves moves;
+    try {
+        DetectMoves(oldHelp, newHelp, root, moves);
+        for (const CTopicMove& move : moves.GetTopicMoves()) {
+            if (move.GetSimilarityPercent() < kMoveSimilarityPercent) {
+                Fail("a moved topic is less similar than the least similarity");
+            }
+            move.GetDiff().GetRegions(TOPIC_FIELD_TEXT);
+        }
+    } catch (const char* message) {
+        Fail(message);
+    }
+    shownonce::CheckEachShownOnce(oldHelp, newHelp, root, moves,
+                                  [](const std::string& fault) { Fail(fault.c_str()); });
     return 0;
 }
