@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "compare/KeyHash.h"
 #include "compare/Matching.h"
 #include "compare/ParallelFor.h"
 #include "compare/PrintIndex.h"
@@ -306,7 +307,7 @@ private:
     // The exact hashes of every topic below a folder, sorted.
     const std::vector<uint64_t>& HashesBelow(
         const CSide& side, uint32_t folder,
-        std::unordered_map<uint32_t, std::vector<uint64_t>>& cache) {
+        std::unordered_map<uint32_t, std::vector<uint64_t>, CNumberHash>& cache) {
         auto [entry, made] = cache.try_emplace(folder);
         if (made) {
             CSide below;
@@ -341,7 +342,7 @@ private:
         m_old.IndexItems();
         m_new.IndexItems();
         // Folders at the same height above two equal topics are proposed as a pair.
-        std::unordered_map<uint64_t, uint32_t> proposed;
+        std::unordered_map<uint64_t, uint32_t, CNumberHash> proposed;
         const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false);
         const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false);
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
@@ -354,8 +355,8 @@ private:
                 print, [&](uint32_t n) { Propose(*m_old.topics[o], *m_new.topics[n], proposed); });
         }
 
-        std::unordered_map<uint32_t, std::vector<uint64_t>> oldBelow;
-        std::unordered_map<uint32_t, std::vector<uint64_t>> newBelow;
+        std::unordered_map<uint32_t, std::vector<uint64_t>, CNumberHash> oldBelow;
+        std::unordered_map<uint32_t, std::vector<uint64_t>, CNumberHash> newBelow;
         std::vector<CPairing> pairs;
         for (const auto& [key, count] : proposed) {
             const uint32_t o = uint32_t(key >> 32);
@@ -382,7 +383,7 @@ private:
     }
 
     void Propose(const Topic& oldTopic, const Topic& newTopic,
-                 std::unordered_map<uint64_t, uint32_t>& proposed) const {
+                 std::unordered_map<uint64_t, uint32_t, CNumberHash>& proposed) const {
         const HelpFolder* a = oldTopic.parent;
         const HelpFolder* b = newTopic.parent;
         for (int height = 0; height < kMaxFolderHeight && a && b; ++height) {
