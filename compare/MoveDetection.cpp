@@ -1,6 +1,9 @@
 #include "compare/MoveDetection.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,8 +36,10 @@ constexpr std::size_t kCandidatesPerTopic = 4;
 // Below this many pairs every pair is looked at, without the sketch filter.
 constexpr std::size_t kSmallPairCount = 1024;
 
-// Positions of folders and topics in the order of the file's records: a
-// folder, then its subfolders (each with everything below it), then its topics.
+// Positions of folders and topics in the order of the file's records (a
+// folder, then its subfolders with everything below them, then its topics),
+// and the folder that holds each, found from the tree itself rather than from
+// the items' parent links, which a tree made in code may lack.
 class CFileOrder {
 public:
     explicit CFileOrder(const HelpFolder& root) {
@@ -45,33 +50,67 @@ public:
         std::vector<Open> open{{&root, 0}};
         uint64_t folders = 0;
         uint64_t topics = 0;
-        m_places[&root].folder = folders++;
+        m_places[&root] = {folders++, 0, nullptr};
         while (!open.empty()) {
             Open& top = open.back();
             if (top.next < top.folder->subfolders.count) {
                 const HelpFolder* child = top.folder->subfolders.GetAt(top.next++);
-                m_places[child].folder = folders++;
+                m_places[child] = {folders++, 0, top.folder};
                 open.push_back({child, 0});
                 continue;
             }
             m_places[top.folder].firstTopic = topics;
+            if (top.folder->topics.count > 0) {
+                m_topicArrays.push_back({top.folder->topics.GetAt(0), top.folder});
+            }
             topics += top.folder->topics.count;
             open.pop_back();
         }
+        std::sort(m_topicArrays.begin(), m_topicArrays.end(),
+                  [](const TopicArray& a, const TopicArray& b) {
+                      return std::less<const Topic*>()(a.first, b.first);
+                  });
     }
 
     uint64_t Of(const HelpFolder* folder) const { return m_places.at(folder).folder; }
     uint64_t Of(const Topic* topic) const {
-        const HelpFolder* parent = topic->parent;
-        return m_places.at(parent).firstTopic + uint64_t(topic - parent->topics.GetAt(0));
+        const HelpFolder* holder = Holder(topic);
+        return m_places.at(holder).firstTopic + uint64_t(topic - holder->topics.GetAt(0));
+    }
+
+    // The folder that holds a topic or a folder of this file (null for the root).
+    const HelpFolder* Holder(const Topic* topic) const {
+        auto after = std::upper_bound(m_topicArrays.begin(), m_topicArrays.end(), topic,
+                                      [](const Topic* t, const TopicArray& a) {
+                                          return std::less<const Topic*>()(t, a.first);
+                                      });
+        return std::prev(after)->folder;
+    }
+    const HelpFolder* Holder(const HelpFolder* folder) const { return m_places.at(folder).holder; }
+
+    // The names of the folders from below the root down to the one holding `item`.
+    template <class Item>
+    std::vector<std::string_view> PathOf(const Item* item) const {
+        std::vector<std::string_view> path;
+        for (const HelpFolder* f = Holder(item); f && Holder(f); f = Holder(f)) {
+            path.push_back(f->name.View());
+        }
+        std::reverse(path.begin(), path.end());
+        return path;
     }
 
 private:
     struct Place {
         uint64_t folder = 0;
         uint64_t firstTopic = 0;
+        const HelpFolder* holder = nullptr;
+    };
+    struct TopicArray {
+        const Topic* first;
+        const HelpFolder* folder;
     };
     std::unordered_map<const HelpFolder*, Place> m_places;
+    std::vector<TopicArray> m_topicArrays;  // by address
 };
 
 // Sorts keys by their high half, keeping the order of keys with an equal one.
@@ -272,10 +311,10 @@ public:
         if (m_new.topics.empty() && m_new.folders.empty()) {
             return;
         }
-        const CFileOrder oldOrder(oldHelp.root);
-        const CFileOrder newOrder(newHelp.root);
-        m_old.Sort(oldOrder);
-        m_new.Sort(newOrder);
+        m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
+        m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
+        m_old.Sort(*m_oldOrder);
+        m_new.Sort(*m_newOrder);
         m_ready = true;
     }
 
@@ -384,8 +423,8 @@ private:
 
     void Propose(const Topic& oldTopic, const Topic& newTopic,
                  std::unordered_map<uint64_t, uint32_t, CNumberHash>& proposed) const {
-        const HelpFolder* a = oldTopic.parent;
-        const HelpFolder* b = newTopic.parent;
+        const HelpFolder* a = m_oldOrder->Holder(&oldTopic);
+        const HelpFolder* b = m_newOrder->Holder(&newTopic);
         for (int height = 0; height < kMaxFolderHeight && a && b; ++height) {
             const int o = m_old.FolderAt(a);
             const int n = m_new.FolderAt(b);
@@ -393,8 +432,8 @@ private:
                 return;
             }
             ++proposed[(uint64_t(o) << 32) | uint32_t(n)];
-            a = a->parent;
-            b = b->parent;
+            a = m_oldOrder->Holder(a);
+            b = m_newOrder->Holder(b);
         }
     }
 
@@ -422,7 +461,8 @@ private:
             m_new.folderTaken[i] = 1;
         for (uint32_t i : newTopics)
             m_new.topicTaken[i] = 1;
-        m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs));
+        m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs,
+                                m_oldOrder->PathOf(oldFolder), m_newOrder->PathOf(newFolder)));
     }
 
     // The items below `top` that the comparison pairs by name (top included),
@@ -462,7 +502,9 @@ private:
     void AddTopicMove(uint32_t o, uint32_t n, uint32_t common, uint32_t total) {
         m_old.topicTaken[o] = 1;
         m_new.topicTaken[n] = 1;
-        m_moves.Add(CTopicMove(m_old.topics[o], m_new.topics[n], common, total));
+        m_moves.Add(CTopicMove(m_old.topics[o], m_new.topics[n], common, total,
+                               m_oldOrder->PathOf(m_old.topics[o]),
+                               m_newOrder->PathOf(m_new.topics[n])));
     }
 
     // Equal topics pair in file order: the first removed one with the first
@@ -574,8 +616,11 @@ private:
         b.reserve(news.size() * kSketchSize);
         oldCounts.resize(olds.size());
         newCounts.resize(news.size());
-        RunBoth([&] { SketchValues(m_old, olds, oldSketches, oldCounts, a, buffer); },
-                [&] { SketchValues(m_new, news, newSketches, newCounts, b, otherBuffer); });
+        constexpr std::size_t kWorthAThread = 16384;
+        RunBoth(
+            olds.size() + news.size() >= kWorthAThread,
+            [&] { SketchValues(m_old, olds, oldSketches, oldCounts, a, buffer); },
+            [&] { SketchValues(m_new, news, newSketches, newCounts, b, otherBuffer); });
 
         // (old position << 32 | new position), once per value they share.
         std::vector<uint64_t> meetings;
@@ -645,6 +690,8 @@ private:
     CMoves& m_moves;
     CSide m_old;
     CSide m_new;
+    std::unique_ptr<CFileOrder> m_oldOrder;
+    std::unique_ptr<CFileOrder> m_newOrder;
     bool m_ready = false;
 };
 

@@ -44,14 +44,19 @@ void ParallelFor(std::size_t count, Work work) {
     }
 }
 
-// Runs `first` on a thread of its own and `second` here, then waits for both;
-// both here, one after the other, when no thread can be started. Neither may throw.
+// Runs `first` on a thread of its own (when `worthAThread`) and `second` here,
+// then waits for both; both here, one after the other, when no thread can be
+// started. Neither may throw.
 template <class First, class Second>
-void RunBoth(First first, Second second) {
+void RunBoth(bool worthAThread, First first, Second second) {
     std::thread thread;
     try {
-        thread = std::thread(first);
+        if (worthAThread) {
+            thread = std::thread(first);
+        }
     } catch (...) {
+    }
+    if (!thread.joinable()) {
         first();
     }
     second();
