@@ -1,6 +1,7 @@
 #include "app/DIdudeviRer.h"
 
 #include <QEventLoop>
+#include <QPointer>
 
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
@@ -33,9 +34,15 @@ void DIdudeviRer::RunStartDialog() {
 }
 
 void DIdudeviRer::CloseComparisonWindows() {
+    // A window may own other windows (its toolbar's menu): deleting it deletes
+    // them, so the windows are picked out before any is deleted.
+    QList<QPointer<CHelpDiffFrame>> frames;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* frame = qobject_cast<CHelpDiffFrame*>(window)) {
-            delete frame;
+            frames.append(frame);
         }
+    }
+    for (const QPointer<CHelpDiffFrame>& frame : frames) {
+        delete frame.data();
     }
 }

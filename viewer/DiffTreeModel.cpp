@@ -92,6 +92,21 @@ QString CDiffTreeModel::LabelOf(const CDiffItem& item) {
     return QString();
 }
 
+QString CDiffTreeModel::StateTextOf(const CDiffItem& item) {
+    const bool folder = item.IsFolder();
+    switch (item.GetState()) {
+        case DiffState::Removed:
+            return QString::fromUtf8(folder ? "Папка удалена" : "Тема удалена");
+        case DiffState::Added:
+            return QString::fromUtf8(folder ? "Папка добавлена" : "Тема добавлена");
+        case DiffState::Changed:
+            return QString::fromUtf8(folder ? "В папке есть изменения" : "Тема изменена");
+        case DiffState::Same:
+        default:
+            return QString::fromUtf8(folder ? "Папка без изменений" : "Тема без изменений");
+    }
+}
+
 int CDiffTreeModel::ImageOf(const CDiffItem& item) {
     const bool folder = item.IsFolder();
     switch (item.GetState()) {
@@ -137,6 +152,9 @@ QVariant CDiffTreeModel::data(const QModelIndex& index, int role) const {
                 return QVariant();
             }
             return m_pImages->GetIcon(ImageOf(node->item), SelectedImageOf(node->item));
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            return StateTextOf(node->item);
         case ItemStateRole:
             return static_cast<int>(node->item.GetState());
         case ItemKindRole:

@@ -10,11 +10,14 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "GuiTestSupport.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
+#include "viewer/DiffStatusBar.h"
+#include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
@@ -79,7 +82,7 @@ QModelIndex Find(const CHelpDiffFrame& frame, const QString& label) {
 void Select(CHelpDiffFrame& frame, const QString& label) {
     const QModelIndex index = Find(frame, label);
     ASSERT_TRUE(index.isValid()) << label.toStdString();
-    frame.GetTreeView()->setCurrentIndex(index);
+    frame.GetTreeView()->setCurrentIndex(frame.GetTreeView()->ViewIndex(index));
 }
 
 TEST(ComparisonTree, ShowsEveryStateWithItsImagesDataAndOrder) {
@@ -112,7 +115,7 @@ TEST(ComparisonTree, OnlyTheRootIsExpanded) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
     const CDiffTreeModel& model = Model(*frame);
     const CDudadivTreeView& tree = *frame->GetTreeView();
-    EXPECT_TRUE(tree.isExpanded(model.GetRootIndex()));
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(model.GetRootIndex())));
     std::vector<QModelIndex> pending;
     for (int row = 0; row < model.rowCount(model.GetRootIndex()); ++row) {
         pending.push_back(model.index(row, 0, model.GetRootIndex()));
@@ -120,7 +123,7 @@ TEST(ComparisonTree, OnlyTheRootIsExpanded) {
     while (!pending.empty()) {
         const QModelIndex index = pending.back();
         pending.pop_back();
-        EXPECT_FALSE(tree.isExpanded(index)) << model.GetLabel(index).toStdString();
+        EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(index))) << model.GetLabel(index).toStdString();
         for (int row = 0; row < model.rowCount(index); ++row) {
             pending.push_back(model.index(row, 0, index));
         }
@@ -200,7 +203,15 @@ TEST(ComparisonFrame, OpensWithTheTreeOnTheLeftAndABlankPane) {
     EXPECT_EQ(frame->windowTitle(), "test");
     QSplitter* splitter = frame->GetSplitter();
     ASSERT_EQ(splitter->count(), 2);
-    EXPECT_EQ(splitter->geometry(), frame->rect());
+    // The panes fill the window's width, between the toolbar and the status bar.
+    QCoreApplication::processEvents();
+    const QWidget* toolBar = frame->GetTools()->GetToolBar();
+    const QWidget* statusBar = frame->GetTools()->GetStatusBar();
+    EXPECT_EQ(splitter->geometry(),
+              QRect(0, toolBar->geometry().bottom() + 1, frame->width(),
+                    statusBar->geometry().top() - toolBar->geometry().bottom() - 1));
+    EXPECT_EQ(statusBar->geometry().bottom(), frame->rect().bottom());
+    EXPECT_LT(statusBar->height(), 40);
     EXPECT_EQ(splitter->sizes().at(0), CHelpDiffFrame::kInitialTreeWidth);
     EXPECT_NE(dynamic_cast<CDudadivTreeView*>(splitter->widget(0)), nullptr);
     EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
