@@ -204,7 +204,6 @@ TEST(ComparisonFrame, OpensWithTheTreeOnTheLeftAndABlankPane) {
     QSplitter* splitter = frame->GetSplitter();
     ASSERT_EQ(splitter->count(), 2);
     // The panes fill the window's width, between the toolbar and the status bar.
-    QCoreApplication::processEvents();
     const QWidget* toolBar = frame->GetTools()->GetToolBar();
     const QWidget* statusBar = frame->GetTools()->GetStatusBar();
     EXPECT_EQ(splitter->geometry(),
