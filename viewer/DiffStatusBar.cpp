@@ -33,8 +33,9 @@ CDiffStatusBar::CDiffStatusBar(QWidget* parent)
 }
 
 QString CDiffStatusBar::CountsText(const CDiffCounts& counts) {
-    return QString::fromUtf8("Изменено тем: %1, удалено: %2, добавлено: %3; "
-                             "папок удалено: %4, добавлено: %5")
+    return QString::fromUtf8(
+               "Изменено тем: %1, удалено: %2, добавлено: %3; "
+               "папок удалено: %4, добавлено: %5")
         .arg(counts.changedTopics)
         .arg(counts.removedTopics)
         .arg(counts.addedTopics)

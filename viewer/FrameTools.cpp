@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
-#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,12 +65,11 @@ void CFrameTools::MakeActions() {
     m_pNext = MakeAction(this, "Следующее изменение",
                          {QKeySequence(Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Down)},
                          style->standardIcon(QStyle::SP_ArrowDown));
-    m_pPrevious = MakeAction(
-        this, "Предыдущее изменение",
-        {QKeySequence(Qt::SHIFT | Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Up)},
-        style->standardIcon(QStyle::SP_ArrowUp));
-    m_pOnlyDifferences =
-        MakeAction(this, "Только различия", {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    m_pPrevious =
+        MakeAction(this, "Предыдущее изменение",
+                   {QKeySequence(Qt::SHIFT | Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Up)},
+                   style->standardIcon(QStyle::SP_ArrowUp));
+    m_pOnlyDifferences = MakeAction(this, "Только различия", {QKeySequence(Qt::CTRL | Qt::Key_D)});
     m_pOnlyDifferences->setCheckable(true);
     m_pExpandChanges = MakeAction(this, "Развернуть изменения", {});
     m_pFind = MakeAction(this, "Найти", {QKeySequence(Qt::CTRL | Qt::Key_F)});
@@ -295,8 +294,8 @@ void CFrameTools::FindMatch(bool forward) {
         return result->IsMatch(filter.ItemAt(at).GetObject());
     };
     const QModelIndex from = tree.currentIndex();
-    QModelIndex match = forward ? FindAfter(filter, from, enter, found)
-                                : FindBefore(filter, from, enter, found);
+    QModelIndex match =
+        forward ? FindAfter(filter, from, enter, found) : FindBefore(filter, from, enter, found);
     m_pStatusBar->ClearNote();
     if (!match.isValid()) {
         match = forward ? FindAfter(filter, QModelIndex(), enter, found)

@@ -24,10 +24,10 @@ std::vector<CTextPlace> ChangePlaces(const QTextDocument& document) {
             const bool changed = IsChanged(fragment.charFormat());
             if (changed) {
                 // Joined to the place before when only a line break lies between.
-                const bool joins = !places.empty() &&
-                                   (places.back().end == start ||
-                                    (firstInBlock && places.back().end == start - 1 &&
-                                     start == block.position()));
+                const bool joins =
+                    !places.empty() &&
+                    (places.back().end == start ||
+                     (firstInBlock && places.back().end == start - 1 && start == block.position()));
                 if (joins) {
                     places.back().end = end;
                 } else {

@@ -60,11 +60,11 @@ const FoldClasses& Classes() {
 }  // namespace
 
 std::uint8_t CSearchResult::Flags(const void* object) const {
-    const auto found = std::lower_bound(
-        m_items.begin(), m_items.end(), object,
-        [](const std::pair<const void*, std::uint8_t>& item, const void* key) {
-            return std::less<const void*>()(item.first, key);
-        });
+    const auto found =
+        std::lower_bound(m_items.begin(), m_items.end(), object,
+                         [](const std::pair<const void*, std::uint8_t>& item, const void* key) {
+                             return std::less<const void*>()(item.first, key);
+                         });
     return found != m_items.end() && found->first == object ? found->second : 0;
 }
 

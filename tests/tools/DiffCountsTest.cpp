@@ -157,8 +157,8 @@ TEST(DiffCounts, DifferenceItemsAreTheChangesBelowRecords) {
     std::vector<std::string> differences;
     WalkComparison(root, [&](const CDiffItem& item, int) {
         if (IsDifferenceItem(item)) {
-            differences.push_back(GetFirstWord(item.IsFolder() ? item.GetFolder()->name
-                                                               : item.GetTopic()->title));
+            differences.push_back(
+                GetFirstWord(item.IsFolder() ? item.GetFolder()->name : item.GetTopic()->title));
         }
         return item.GetKind() == DiffItemKind::FolderRecord;
     });

@@ -13,10 +13,10 @@
 #include <QToolBar>
 
 #include "GuiTestSupport.h"
+#include "viewer/DiffStatusBar.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
-#include "viewer/DiffStatusBar.h"
 #include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/StateImages.h"
