@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compare/KeyHash.h"
 #include "compare/StringSet.h"
+#include "iolib/Progress.h"
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
@@ -32,7 +34,7 @@ bool MatchChildren(IOLib::Array<Child>& oldChildren, IOLib::Array<Child>& newChi
                    Pair pair, std::vector<Child*>& added, std::vector<Child*>& removed) {
     bool differs = false;
     CStringSet pending;
-    std::unordered_map<std::string_view, Child*> byKey;
+    std::unordered_map<std::string_view, Child*, CKeyHash> byKey;
     pending.Reserve(oldChildren.count);
     byKey.reserve(oldChildren.count);
     for (uint32_t i = 0; i < oldChildren.count; ++i) {
@@ -87,6 +89,7 @@ bool CompareHelp(IOLib::Help* oldHelp, IOLib::Help* newHelp, CFolderDiff& root) 
 
 bool CompareFolder(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     result.m_group = oldFolder;
+    IOLib::ReportFolderCompared();
     const bool subfoldersDiffer = CompareSubfolders(oldFolder, newFolder, result);
     const bool topicsDiffer = CompareTopics(oldFolder, newFolder, result);
     return subfoldersDiffer || topicsDiffer;
@@ -111,6 +114,7 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
+        IOLib::CheckCancelled();
         // Most paired topics are equal: they need no record.
         if (SameFields(*oldTopic, *newTopic)) {
             result.m_sameElements.push_back(newTopic);

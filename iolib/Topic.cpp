@@ -1,12 +1,14 @@
 #include "iolib/Topic.h"
 
-#include <cstring>
-
 #include "iolib/ByteOrder.h"
 #include "iolib/Exceptions.h"
+#include "iolib/Progress.h"
 #include "iolib/RecordWriter.h"
 
 namespace IOLib {
+
+// The size that the tiniest files' memory bound rests on (see the README).
+static_assert(sizeof(Topic) <= 32, "a topic grew beyond 32 bytes");
 
 Topic::~Topic() = default;
 
@@ -23,6 +25,7 @@ unsigned Topic::Deserialize(const void* input, unsigned length) {
     unsigned used = kWord32Size;
     used += title.Deserialize(in + used, length - used);
     used += text.Deserialize(in + used, length - used);
+    ReportBytesParsed(used);
     return used;
 }
 

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
 
 #include "iolib/Exceptions.h"
+#include "iolib/Progress.h"
+#include "loading/UserMessages.h"
 
 namespace {
 
@@ -17,6 +20,8 @@ constexpr char kReadFailure[] = "Не удалось прочитать ";
 constexpr char kHelpFileSignatureName[] = "help file";
 // The longest message, with two 11-character numbers, is under 100 characters.
 constexpr size_t kMessageBufferSize = 128;
+// Read in pieces so that a watched launch can show its progress and stop soon.
+constexpr uint32_t kReadChunk = 1u << 20;
 
 // Closes the descriptor on every path; a failure to close is of no interest
 // once the bytes are read.
@@ -41,7 +46,7 @@ private:
 bool ReadFully(int fd, unsigned char* block, uint32_t size) {
     uint32_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, block + done, size - done);
+        const ssize_t got = ::read(fd, block + done, std::min(size - done, kReadChunk));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -49,6 +54,7 @@ bool ReadFully(int fd, unsigned char* block, uint32_t size) {
             return false;
         }
         done += static_cast<uint32_t>(got);
+        IOLib::ReportBytesRead(static_cast<uint64_t>(got));
     }
     return true;
 }
@@ -78,20 +84,28 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& l
     }
     length = static_cast<uint32_t>(size);
 
+    // A block that cannot be had is memory running out, which the user is told
+    // as such wherever it happens; only a failing read is a read failure.
     std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
-    if (!block || !ReadFully(file.Get(), block.get(), length)) {
+    if (!block) {
+        errorText = kOutOfMemoryMessage;
+        return nullptr;
+    }
+    if (!ReadFully(file.Get(), block.get(), length)) {
         errorText = kReadFailure + fileName;
         return nullptr;
     }
     return block;
 }
 
-std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
-                                      std::string& errorText) {
+namespace {
+
+template <class Block>
+std::unique_ptr<IOLib::Help> Load(Block block, uint32_t length, std::string& errorText) {
     auto help = std::make_unique<IOLib::Help>();
     char message[kMessageBufferSize];
     try {
-        help->Deserialize(bytes, length);
+        help->Deserialize(std::move(block), length);
         return help;
     } catch (const IOLib::BadSignatureException& e) {
         std::snprintf(message, sizeof message,
@@ -110,4 +124,16 @@ std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t lengt
     }
     errorText = message;
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
+                                      std::string& errorText) {
+    return Load(bytes, length, errorText);
+}
+
+std::unique_ptr<IOLib::Help> LoadHelp(std::unique_ptr<unsigned char[]> block, uint32_t length,
+                                      std::string& errorText) {
+    return Load(std::move(block), length, errorText);
 }

@@ -26,10 +26,12 @@
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
 #include "loading/HelpLoading.h"
+#include "textdiff/CharDiff.h"
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
 #include "viewer/HelpDiffFrame.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ protected:
         m_dialog.m_oldNameEdit->setText(oldName);
         m_dialog.m_newNameEdit->setText(newName);
         m_dialog.OnCompare();
+        guitest::WaitUntil([this] { return !m_dialog.IsLaunching(); });
     }
 
     // The one message of the last launch.
@@ -227,16 +230,29 @@ TEST_F(StartDialog, AFailureOfTheComparisonIsShownAndOpensNoWindow) {
     };
     for (const Case& c : cases) {
         m_messages.clear();
-        m_dialog.SetFrameMaker(
-            [&c](std::unique_ptr<IOLib::Help>,
-                 std::unique_ptr<IOLib::Help>) -> std::unique_ptr<CHelpDiffFrame> {
-                c.fail();
-                return nullptr;
-            });
+        // The comparison fails on the worker thread.
+        m_dialog.SetComparer([&c](IOLib::Help*, IOLib::Help*, CFolderDiff&) -> bool {
+            c.fail();
+            return false;
+        });
         Compare(m_old, m_new);
         EXPECT_EQ(OnlyMessage(), c.message);
         EXPECT_TRUE(OpenFrames().empty());
     }
+}
+
+// A diff that fails later, when a changed topic of the window is selected,
+// is shown by the dialog like a failure of the launch.
+TEST_F(StartDialog, AWindowsLaterFailureIsShownByTheDialog) {
+    Compare(m_old, m_new);
+    ASSERT_EQ(OpenFrames().size(), 1u);
+    CHelpDiffFrame& frame = *OpenFrames().front();
+    const QModelIndex root = frame.GetTreeView()->model()->index(0, 0);
+    const QModelIndex folder = frame.GetTreeView()->model()->index(0, 0, root);
+    xdl_set_allocator(nullptr);  // the engine cannot make its memory files
+    frame.GetTreeView()->setCurrentIndex(frame.GetTreeView()->model()->index(0, 0, folder));
+    InstallDiffAllocator();
+    EXPECT_EQ(OnlyMessage(), "error: cannot create mmfiles");
 }
 
 TEST_F(StartDialog, MessagesAreBoxesOwnedByTheDialog) {
@@ -411,6 +427,7 @@ TEST_F(StartDialog, EndingTheProgramClosesEveryWindow) {
         dialog->m_newNameEdit->setText(newName);
         dialog->OnCompare();
         dialog->OnCompare();
+        guitest::WaitUntil([dialog] { return !dialog->IsLaunching(); });
         EXPECT_EQ(OpenFrames().size(), 2u);
         ran = true;
         dialog->reject();

@@ -46,7 +46,7 @@ TEST(HelpTools, WriteThenDescribeGivesTheDescriptionBack) {
     ASSERT_EQ(write.exitCode, 0) << write.output;
     EXPECT_EQ(TestSupport::ReadFileBytes(out), RecordBytes::WorkedExample());
 
-    const ToolRun describe = Execute(Quote(ZHPDESC) + " " + Quote(out));
+    const ToolRun describe = Execute(Quote(ZHPDESC) + " --tree " + Quote(out));
     EXPECT_EQ(describe.exitCode, 0);
     EXPECT_EQ(describe.output, description);
 }

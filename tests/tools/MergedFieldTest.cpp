@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "textdiff/CharDiff.h"
 
 namespace {
 
@@ -40,23 +44,38 @@ const FieldCase kFieldCases[] = {
     // Every kind of line break continues at the indent, once.
     {"LineBreaks", {{C, "a\r\nb\rc\nd"}}, "a\n  b\n  c\n  d", "a\n  b\n  c\n  d"},
     {"EmptyLines", {{C, "a\r\n\r\nb"}}, "a\n  \n  b", "a\n  \n  b"},
-    // Colour stops before a break so the indent is plain, and starts again;
-    // a changed break is shown by a sign.
+    // Markers close before a break so the indent is plain, and open again; a
+    // changed break is shown by its sign.
     {"BreakInsideInsertion", {{C, "a"}, {I, "x\r\ny"}},
-     "a{+x\n  y+}",
+     "a{+x↵+}\n  {+y+}",
      "a\x1b[4;34mx↵\x1b[0m\n  \x1b[4;34my\x1b[0m"},
-    // A "\r\n" split between regions is still one break; the change of kind
-    // inside it is marked in front of the break, which is then of the later kind.
+    // A "\r\n" split between regions is still one break; each of its
+    // characters shows its own sign when only one of them changed.
     {"CrLfAcrossRegions", {{C, "a\r"}, {I, "\nc\r"}, {C, "\nb"}},
-     "a{+\n  c+}\n  b",
-     "a\x1b[4;34m↵\x1b[0m\n  \x1b[4;34mc\x1b[0m\n  b"},
-    {"DeletedBreak", {{C, "a"}, {D, "\r\n"}, {C, "b"}}, "a[-\n  -]b",
+     "a␍{+␊+}\n  {+c␍+}␊\n  b",
+     "a␍\x1b[4;34m␊\x1b[0m\n  \x1b[4;34mc␍\x1b[0m␊\n  b"},
+    {"DeletedBreak", {{C, "a"}, {D, "\r\n"}, {C, "b"}}, "a[-↵-]\n  b",
      "a\x1b[9;31m↵\x1b[0m\n  b"},
+    // A carriage return added to or taken from a line feed is never hidden.
+    {"CrInsertedBeforeLf", {{C, "a"}, {I, "\r"}, {C, "\nb"}}, "a{+␍+}␊\n  b",
+     "a\x1b[4;34m␍\x1b[0m␊\n  b"},
+    {"CrDeletedBeforeLf", {{C, "a"}, {D, "\r"}, {C, "\nb"}}, "a[-␍-]␊\n  b",
+     "a\x1b[9;31m␍\x1b[0m␊\n  b"},
+    {"CrReplacedByLf", {{C, "a"}, {D, "\r"}, {I, "\n"}, {C, "b"}}, "a[-␍-]{+␊+}\n  b",
+     "a\x1b[9;31m␍\x1b[0m\x1b[4;34m␊\x1b[0m\n  b"},
+    {"OneOfTwoCrsDeleted", {{C, "a"}, {D, "\r"}, {C, "\r\nb"}}, "a[-␍-]\n  \n  b",
+     "a\x1b[9;31m␍\x1b[0m\n  \n  b"},
+    {"LoneLfInserted", {{C, "a"}, {I, "\n"}, {C, "b"}}, "a{+␊+}\n  b",
+     "a\x1b[4;34m␊\x1b[0m\n  b"},
     {"LoneCrBeforeInsertion", {{C, "a\r"}, {I, "x"}}, "a\n  {+x+}", "a\n  \x1b[4;34mx\x1b[0m"},
+    // Marker text and backslashes of the help text are escaped in brackets only.
+    {"MarkerTextEscaped", {{C, "x[-y-]z{+w+}\\"}, {D, "-]"}},
+     "x\\[-y\\-]z\\{+w\\+}\\\\[-\\-]-]",
+     "x[-y-]z{+w+}\\\x1b[9;31m-]\x1b[0m"},
     // Text is decoded from Windows-1251; controls cannot reach the terminal.
     {"DecodedAndEscaped", {{C, "\xcf\xf0\xe8\xe2\xe5\xf2\t\x1b[2J\x01\x7f\x98"}},
-     "Привет\t\\x1B[2J\\x01\\x7F\\x98",
-     "Привет\t\\x1B[2J\\x01\\x7F\\x98"},
+     "Привет\\x09\\x1B[2J\\x01\\x7F\\x98",
+     "Привет\\x09\\x1B[2J\\x01\\x7F\\x98"},
 };
 // clang-format on
 
@@ -79,5 +98,91 @@ TEST_P(MergedFieldTest, MarksRunsAndContinuesBrokenLines) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, MergedFieldTest, ::testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Reads marked output back: the text inside the markers of `kind`, with the
+// line ends (a line feed and the indent) dropped and the break signs turned
+// back into their bytes.
+std::string MarkedText(const std::string& out, std::string_view open, std::string_view close) {
+    std::string marked;
+    std::size_t at = 0;
+    while ((at = out.find(open, at)) != std::string::npos) {
+        const std::size_t from = at + open.size();
+        const std::size_t to = out.find(close, from);
+        if (to == std::string::npos) {
+            ADD_FAILURE() << "unclosed marker in " << out;
+            break;
+        }
+        std::string run = out.substr(from, to - from);
+        EXPECT_FALSE(run.empty()) << "empty marked run in " << out;
+        EXPECT_EQ(run.find('\n'), std::string::npos) << "marker across a line in " << out;
+        for (const auto& [sign, bytes] :
+             {std::pair{std::string(kCrLfSign), "\r\n"}, std::pair{std::string(kCrSign), "\r"},
+              std::pair{std::string(kLfSign), "\n"}}) {
+            for (std::size_t s = 0; (s = run.find(sign, s)) != std::string::npos;) {
+                run.replace(s, sign.size(), bytes);
+                s += std::string_view(bytes).size();
+            }
+        }
+        marked += run;
+        at = to + close.size();
+    }
+    return marked;
+}
+
+std::string RegionsOfKind(const CRegions& regions, int kind) {
+    std::string text;
+    for (const CRegion& region : regions.m_aRegions) {
+        if (region.m_nKind == kind) {
+            text += region.m_strText;
+        }
+    }
+    return text;
+}
+
+// For texts over "a", "\r" and "\n", where line breaks of every kind meet and
+// split across regions, every deleted and inserted character can be read back
+// from the markers, in both markups: no change is hidden in a line end.
+TEST(MergedFieldProperty, EveryDeletedAndInsertedCharacterIsMarked) {
+    std::mt19937 random(20261222);
+    const char alphabet[] = {'a', '\r', '\n'};
+    auto text = [&] {
+        std::string t(random() % 9, 'a');
+        for (char& c : t) {
+            c = alphabet[random() % 3];
+        }
+        return t;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const std::string oldText = text();
+        const std::string newText = text();
+        CRegions regions;
+        DiffTexts(std::string_view(oldText), std::string_view(newText), regions);
+        const std::string deleted = RegionsOfKind(regions, REGION_DELETION);
+        const std::string inserted = RegionsOfKind(regions, REGION_INSERTION);
+        const std::string where =
+            ::testing::PrintToString(oldText) + " -> " + ::testing::PrintToString(newText);
+
+        std::string brackets;
+        AppendMergedField(brackets, regions, "  ", FieldMarkup::Brackets);
+        EXPECT_EQ(MarkedText(brackets, "[-", "-]"), deleted) << where << "\n" << brackets;
+        EXPECT_EQ(MarkedText(brackets, "{+", "+}"), inserted) << where << "\n" << brackets;
+
+        std::string ansi;
+        AppendMergedField(ansi, regions, "  ", FieldMarkup::Ansi);
+        EXPECT_EQ(MarkedText(ansi, "\x1b[9;31m", "\x1b[0m"), deleted) << where;
+        EXPECT_EQ(MarkedText(ansi, "\x1b[4;34m", "\x1b[0m"), inserted) << where;
+
+        // A line is flagged as changed exactly when it shows a marker.
+        for (const MergedLine& line : MergedLines(regions, FieldMarkup::Brackets)) {
+            const bool marked = line.text.find("[-") != std::string::npos ||
+                                line.text.find("{+") != std::string::npos;
+            EXPECT_EQ(line.changed, marked) << where << ": " << line.text;
+        }
+    }
+}
 
 }  // namespace

@@ -15,6 +15,7 @@ struct WriterCase {
     const char* newFile;
     bool showAll;
     const char* report;
+    int context = 3;
 };
 
 // clang-format off
@@ -50,7 +51,25 @@ const WriterCase kWriterCases[] = {
     // Labels are decoded, and their control characters escaped.
     {"LabelsAreDecodedAndEscaped",
      "root Справка\\x1b\ntopic a\\nb\\tc rest\n", "root Справка\\x1b\n", false,
-     "~ Справка\\x1B/\n  - a\\x0Ab\tc\n"},
+     "~ Справка\\x1B/\n  - a\\x0Ab\\x09c\n"},
+    // A changed text shows its changed lines with `context` lines around them;
+    // each stretch left out is one line, and a stretch of one line is shown.
+    {"ContextAroundAChange", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | 6\n    | 7\n    | 8\n    | 9\n    | 10\n", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | six\n    | 7\n    | 8\n    | 9\n    | 10\n", false,
+     "~ /\n  ~ A/\n    ~ t\n      title: t\n      text: … 4 строки без изменений …\n"
+     "      5\n      [-6-]{+six+}\n      7\n      … 3 строки без изменений …\n", 1},
+    {"NoContext", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | 6\n    | 7\n    | 8\n    | 9\n    | 10\n", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | six\n    | 7\n    | 8\n    | 9\n    | 10\n", false,
+     "~ /\n  ~ A/\n    ~ t\n      title: t\n      text: … 5 строк без изменений …\n"
+     "      [-6-]{+six+}\n      … 4 строки без изменений …\n", 0},
+    {"ContextThatLeavesOneLineShowsIt", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | 6\n    | 7\n    | 8\n    | 9\n    | 10\n", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | six\n    | 7\n    | 8\n    | 9\n    | 10\n", false,
+     "~ /\n  ~ A/\n    ~ t\n      title: t\n      text: 1\n      2\n      3\n      4\n"
+     "      5\n      [-6-]{+six+}\n      7\n      8\n      9\n      10\n", 4},
+    {"WholeText", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | 6\n    | 7\n    | 8\n    | 9\n    | 10\n", "folder A\n  topic t\n    | 1\n    | 2\n    | 3\n    | 4\n    | 5\n    | six\n    | 7\n    | 8\n    | 9\n    | 10\n", false,
+     "~ /\n  ~ A/\n    ~ t\n      title: t\n      text: 1\n      2\n      3\n      4\n"
+     "      5\n      [-6-]{+six+}\n      7\n      8\n      9\n      10\n", kWholeText},
+    // The title is always whole; a text without a change is left out as a whole.
+    {"TitleChangeLeavesTheTextOut",
+     "topic t a\n  | 1\n  | 2\n  | 3\n", "topic t b\n  | 1\n  | 2\n  | 3\n", false,
+     "~ /\n  ~ t\n    title: t [-a-]{+b+}\n    text: … 3 строки без изменений …\n", 3},
 };
 // clang-format on
 
@@ -67,11 +86,24 @@ TEST_P(ReportWriterTest, WritesTheMergedTreeInTheTreesOrder) {
     CFolderDiff root;
     const bool differs = CompareHelp(oldHelp.get(), newHelp.get(), root);
     std::ostringstream out;
-    WriteReport(out, root, differs, ReportStyle{c.showAll, FieldMarkup::Brackets});
+    WriteReport(out, root, differs, ReportStyle{c.showAll, FieldMarkup::Brackets, c.context});
     EXPECT_EQ(out.str(), c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ReportWriterTest, ::testing::ValuesIn(kWriterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ElisionLine, SaysHowManyLinesInRussian) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {1, "… 1 строка без изменений …"},    {2, "… 2 строки без изменений …"},
+        {4, "… 4 строки без изменений …"},    {5, "… 5 строк без изменений …"},
+        {11, "… 11 строк без изменений …"},   {12, "… 12 строк без изменений …"},
+        {21, "… 21 строка без изменений …"},  {104, "… 104 строки без изменений …"},
+        {111, "… 111 строк без изменений …"},
+    };
+    for (const auto& [count, line] : cases) {
+        EXPECT_EQ(ElisionLine(count), line);
+    }
+}
 
 }  // namespace

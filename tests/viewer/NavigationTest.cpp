@@ -39,7 +39,7 @@ using guitest::HelpFrom;
 
 // Under the changed root: a removed, an unchanged and an added folder, a
 // changed folder, then a removed, an unchanged, an added and a changed topic
-// whose text changed in two places.
+// whose text lost characters in one place and gained some in another.
 const char* const kOldHelp = R"(root Root
 folder Gone
   topic InGone one
@@ -52,7 +52,7 @@ folder Changed
 topic TR removed topic
 topic TS same
 topic TC title
-  | aaa bbb ccc
+  | 1234567
 )";
 
 const char* const kNewHelp = R"(root Root
@@ -67,7 +67,7 @@ folder Added
 topic TS same
 topic TA added
 topic TC title
-  | aXa bbb cYc
+  | 12567890
 )";
 
 class Window {
@@ -190,13 +190,13 @@ TEST(NextChange, KeysStepThroughItemsAndPlacesInTreeOrderWithoutWrapping) {
         forward.push_back(window.Step(Qt::Key_F8));
     }
     const std::vector<std::string> expected = {
-        "Gone", "Added", "C1 [oldnew]", "TR", "TA", "TC [aX]", "TC [cY]",
+        "Gone", "Added", "C1 [oldnew]", "TR", "TA", "TC [34]", "TC [890]",
     };
     EXPECT_EQ(forward, expected);
     EXPECT_TRUE(window.Status().GetNoteLabel()->isHidden());
 
     // At the end: said so, and the selection stays.
-    EXPECT_EQ(window.Step(Qt::Key_F8), "TC [cY]");
+    EXPECT_EQ(window.Step(Qt::Key_F8), "TC [890]");
     EXPECT_EQ(window.Status().GetNoteLabel()->text(), "Следующих изменений нет");
     EXPECT_TRUE(window.Status().GetNoteLabel()->isVisibleTo(&window.Frame()));
 
@@ -206,7 +206,7 @@ TEST(NextChange, KeysStepThroughItemsAndPlacesInTreeOrderWithoutWrapping) {
         back.push_back(window.Step(Qt::Key_Up, Qt::AltModifier));
     }
     const std::vector<std::string> expectedBack = {
-        "TC [aX]", "TA", "TR", "C1 [oldnew]", "Added", "Gone",
+        "TC [34]", "TA", "TR", "C1 [oldnew]", "Added", "Gone",
     };
     EXPECT_EQ(back, expectedBack);
     EXPECT_EQ(window.Step(Qt::Key_F8, Qt::ShiftModifier), "Gone");
@@ -235,7 +235,7 @@ TEST(NextChange, ParentsAreExpandedAndAnItemInsideAFolderOnOneSideStepsPastIt) {
 TEST(NextChange, InAnotherModeTheTopicIsOneStop) {
     const Window window(kOldHelp, kNewHelp);
     window.Select("TA");
-    EXPECT_EQ(window.Step(Qt::Key_F8), "TC [aX]");
+    EXPECT_EQ(window.Step(Qt::Key_F8), "TC [34]");
     window.Form()->GetModeButton(IDC_MODE_NEW_TEXT)->click();
     window.Tree().setFocus();
     EXPECT_EQ(window.Step(Qt::Key_F8), "TC");

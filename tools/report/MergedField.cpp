@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "tools/report/PrintableText.h"
 
@@ -15,147 +14,177 @@ static_assert(REGION_COPY == 0 && REGION_DELETION == 1 && REGION_INSERTION == 2,
 struct Markers {
     std::array<std::string_view, kKindCount> open;
     std::array<std::string_view, kKindCount> close;
-    // Whether a marked run is closed before a line break and opened again
-    // after the indentation, so that the indentation stays unmarked.
-    bool reopenAfterBreak;
+    bool escapeMarkerText;
 };
 
-constexpr Markers kBrackets = {{"", "[-", "{+"}, {"", "-]", "+}"}, false};
+constexpr Markers kBrackets = {{"", "[-", "{+"}, {"", "-]", "+}"}, true};
 constexpr std::string_view kSgrReset = "\x1b[0m";
-constexpr Markers kAnsi = {{"", "\x1b[9;31m", "\x1b[4;34m"}, {"", kSgrReset, kSgrReset}, true};
-
-// Shown, coloured, where a deleted or inserted line break ends a line.
-constexpr std::string_view kBreakSign = "\u21B5";
+constexpr Markers kAnsi = {{"", "\x1b[9;31m", "\x1b[4;34m"}, {"", kSgrReset, kSgrReset}, false};
 
 int KindOf(const CRegion& region) {
     return region.m_nKind >= 0 && region.m_nKind < kKindCount ? region.m_nKind : REGION_COPY;
 }
 
-// Writes runs of one kind at a time. A run's opening marker is written with
-// its first character, so that no empty marked run is ever written.
-class FieldWriter {
+// Writes runs of one kind at a time into the current line. A run's opening
+// marker is written with its first character, so no marked run is ever empty,
+// and every open run is closed at the end of its line.
+class LineWriter {
 public:
-    FieldWriter(std::string& out, const std::string& indent, const Markers& markers)
-        : m_out(out), m_indent(indent), m_markers(markers) {}
+    LineWriter(std::vector<MergedLine>& lines, const Markers& markers)
+        : m_lines(lines), m_markers(markers) {
+        m_lines.emplace_back();
+    }
 
     void Text(int kind, std::string_view bytes) {
-        SwitchTo(kind);
-        m_pending.append(bytes);
-    }
-
-    // A break made of characters of the kinds `first` and then `last`: a
-    // change of kind inside it is marked before the break.
-    void Break(int first, int last) {
-        SwitchTo(first);
-        SwitchTo(last);
-        Flush();
-        Open();
-        if (m_markers.reopenAfterBreak) {
-            if (m_kind != REGION_COPY) {
-                // Colour alone would leave a deleted or inserted break unseen.
-                m_out += kBreakSign;
-            }
-            Close();  // the indentation stays unmarked; the run opens again after it
+        if (bytes.empty()) {
+            return;
         }
-        m_out += '\n';
-        m_out += m_indent;
+        SwitchTo(kind);
+        Open();
+        if (m_markers.escapeMarkerText) {
+            AppendPrintableEscapingMarkers(Line().text, bytes);
+        } else {
+            AppendPrintable(Line().text, bytes);
+        }
     }
 
-    void Finish() {
-        Flush();
-        Close();
+    void Sign(int kind, std::string_view sign) {
+        SwitchTo(kind);
+        Open();
+        Line().text += sign;
     }
+
+    void EndLine() {
+        Close();
+        m_kind = REGION_COPY;
+        m_lines.emplace_back();
+    }
+
+    void Finish() { Close(); }
 
 private:
-    void SwitchTo(int kind) {
-        if (kind == m_kind) {
-            return;
-        }
-        Flush();
-        Close();
-        m_kind = kind;
-    }
+    MergedLine& Line() { return m_lines.back(); }
 
-    void Flush() {
-        if (m_pending.empty()) {
-            return;
+    void SwitchTo(int kind) {
+        if (kind != m_kind) {
+            Close();
+            m_kind = kind;
         }
-        Open();
-        AppendPrintable(m_out, m_pending);
-        m_pending.clear();
+        if (kind != REGION_COPY) {
+            Line().changed = true;
+        }
     }
 
     void Open() {
         if (!m_open) {
-            m_out += m_markers.open[m_kind];
+            Line().text += m_markers.open[m_kind];
             m_open = true;
         }
     }
 
     void Close() {
         if (m_open) {
-            m_out += m_markers.close[m_kind];
+            Line().text += m_markers.close[m_kind];
             m_open = false;
         }
     }
 
-    std::string& m_out;
-    const std::string& m_indent;
+    std::vector<MergedLine>& m_lines;
     const Markers& m_markers;
-    std::string m_pending;  // bytes of the current kind not yet written
     int m_kind = REGION_COPY;
     bool m_open = false;  // whether the current kind's opening marker is written
 };
 
+// The characters of a merged text one region at a time, with a look at the
+// character that follows a region's end.
+class MergedText {
+public:
+    explicit MergedText(const std::vector<CRegion>& regions) : m_regions(regions) {}
+
+    // The first character after region `r`, and its kind; false at the end.
+    bool After(std::size_t r, char& c, int& kind) const {
+        for (std::size_t next = r + 1; next < m_regions.size(); ++next) {
+            if (!m_regions[next].m_strText.empty()) {
+                c = m_regions[next].m_strText.front();
+                kind = KindOf(m_regions[next]);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const std::vector<CRegion>& m_regions;
+};
+
+void Break(LineWriter& writer, int firstKind, char first, bool twoChars, int secondKind) {
+    const bool changed = firstKind != REGION_COPY || (twoChars && secondKind != REGION_COPY);
+    if (changed) {
+        if (twoChars && firstKind == secondKind) {
+            writer.Sign(firstKind, kCrLfSign);
+        } else if (twoChars) {
+            writer.Sign(firstKind, kCrSign);
+            writer.Sign(secondKind, kLfSign);
+        } else {
+            writer.Sign(firstKind, first == '\r' ? kCrSign : kLfSign);
+        }
+    }
+    writer.EndLine();
+}
+
 }  // namespace
 
-void AppendMergedField(std::string& out, const CRegions& regions, const std::string& indent,
-                       FieldMarkup markup) {
-    FieldWriter writer(out, indent, markup == FieldMarkup::Ansi ? kAnsi : kBrackets);
+std::vector<MergedLine> MergedLines(const CRegions& regions, FieldMarkup markup) {
+    std::vector<MergedLine> lines;
+    LineWriter writer(lines, markup == FieldMarkup::Ansi ? kAnsi : kBrackets);
     const std::vector<CRegion>& list = regions.m_aRegions;
+    const MergedText merged(list);
     bool skipLineFeed = false;  // the "\n" of a "\r\n" whose "\r" ended the previous region
     for (std::size_t r = 0; r < list.size(); ++r) {
         const std::string_view text = list[r].m_strText;
         const int kind = KindOf(list[r]);
-        std::size_t runStart = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (skipLineFeed) {
-                skipLineFeed = false;
-                if (c == '\n') {
-                    runStart = i + 1;
-                    continue;
-                }
-            }
-            if (c != '\r' && c != '\n') {
-                continue;
-            }
-            writer.Text(kind, text.substr(runStart, i - runStart));
-            runStart = i + 1;
-            if (c == '\n') {
-                writer.Break(kind, kind);
-            } else if (i + 1 < text.size()) {
-                const bool crlf = text[i + 1] == '\n';
-                writer.Break(kind, kind);
-                if (crlf) {
-                    ++i;
-                    runStart = i + 1;
-                }
-            } else {
-                // The "\r" ends this region: the break reaches into the next
-                // non-empty region when that one starts with "\n".
-                std::size_t next = r + 1;
-                while (next < list.size() && list[next].m_strText.empty()) {
-                    ++next;
-                }
-                const bool crlf = next < list.size() && list[next].m_strText.front() == '\n';
-                writer.Break(kind, crlf ? KindOf(list[next]) : kind);
-                skipLineFeed = crlf;
-            }
+        std::size_t i = 0;
+        if (skipLineFeed && !text.empty()) {
+            skipLineFeed = false;
+            i = 1;
         }
-        if (runStart < text.size()) {
-            writer.Text(kind, text.substr(runStart));
+        while (i < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", i);
+            if (end == std::string_view::npos) {
+                writer.Text(kind, text.substr(i));
+                break;
+            }
+            writer.Text(kind, text.substr(i, end - i));
+            const char c = text[end];
+            if (c == '\r' && end + 1 < text.size()) {
+                const bool crlf = text[end + 1] == '\n';
+                Break(writer, kind, c, crlf, kind);
+                i = end + (crlf ? 2 : 1);
+            } else if (c == '\r') {
+                char next = 0;
+                int nextKind = REGION_COPY;
+                const bool crlf = merged.After(r, next, nextKind) && next == '\n';
+                Break(writer, kind, c, crlf, nextKind);
+                skipLineFeed = crlf;
+                i = end + 1;
+            } else {
+                Break(writer, kind, c, false, kind);
+                i = end + 1;
+            }
         }
     }
     writer.Finish();
+    return lines;
+}
+
+void AppendMergedField(std::string& out, const CRegions& regions, const std::string& indent,
+                       FieldMarkup markup) {
+    const std::vector<MergedLine> lines = MergedLines(regions, markup);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            out += '\n';
+            out += indent;
+        }
+        out += lines[i].text;
+    }
 }

@@ -1,19 +1,38 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "textdiff/Region.h"
 
 // How the deleted and inserted runs of a merged field are marked.
 enum class FieldMarkup {
-    Brackets,  // [-deleted-] and {+inserted+}
-    Ansi,      // red and struck through, blue and underlined (ANSI SGR); a deleted
-               // or inserted line break shows as a coloured "↵" where the line ends
+    Brackets,  // [-deleted-] and {+inserted+}; marker text of the help text is escaped
+    Ansi,      // red and struck through, blue and underlined (ANSI SGR)
 };
 
-// Appends the merged text of one field. A line break ("\r\n", or a lone "\r"
-// or "\n") is decided over the whole merged text, across region borders, and
-// continues the field on a new line that starts with `indent`; coloured runs
-// are closed before the break and opened again after the indentation.
+// One line of a merged field: its marked text (UTF-8, markers balanced within
+// the line) and whether it holds a deleted or inserted character, its line
+// break included.
+struct MergedLine {
+    std::string text;
+    bool changed = false;
+};
+
+// The signs of a deleted or inserted line break, which would otherwise be seen
+// only as a line ending: "\r\n" as one sign, a lone "\r" or "\n" each as its own.
+inline constexpr char kCrLfSign[] = "\u21B5";  // ↵
+inline constexpr char kCrSign[] = "\u240D";    // ␍
+inline constexpr char kLfSign[] = "\u240A";    // ␊
+
+// Splits the merged text of one field into lines. A line break ("\r\n", or a
+// lone "\r" or "\n") is decided over the whole merged text, across region
+// borders, and ends a line. An unchanged break is only that; a break with a
+// deleted or inserted character also shows its sign (marked as its characters
+// are) at the end of its line. A field always has at least one line.
+std::vector<MergedLine> MergedLines(const CRegions& regions, FieldMarkup markup);
+
+// Appends all lines of the merged field, each line after the first starting
+// with `indent`.
 void AppendMergedField(std::string& out, const CRegions& regions, const std::string& indent,
                        FieldMarkup markup);

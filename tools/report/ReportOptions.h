@@ -6,10 +6,20 @@
 // When the merged fields are coloured instead of bracketed.
 enum class ColorMode { Auto, Always, Never };
 
+// What the report is written as.
+enum class ReportFormat { Text, Json, Html };
+
 struct ReportOptions {
     bool showAll = false;  // also list the unchanged folders and topics
     ColorMode color = ColorMode::Auto;
+    ReportFormat format = ReportFormat::Text;
+    int context = 3;  // unchanged lines around a changed one; -1 for the whole text
+    bool moves = false;  // mark moved and renamed topics and folders (text only)
     bool showHelp = false;
+    // Called by git as its external diff: the operands are git's seven (or,
+    // for a rename, nine): path, old file, old hash, old mode, new file, ...
+    bool gitExternalDiff = false;
+    std::string gitPath;  // the path git names the pair by
     bool showVersion = false;
     // Missing names stay empty; they are checked as the start dialog checks them.
     std::string oldName;
@@ -17,7 +27,7 @@ struct ReportOptions {
 };
 
 // Reads the arguments after the program's name. Returns false with `error` set
-// to a one-line message on an unknown option or a surplus operand.
+// to a one-line message on an unknown option or a wrong number of operands.
 bool ParseReportArguments(const std::vector<std::string>& args, ReportOptions& options,
                           std::string& error);
 

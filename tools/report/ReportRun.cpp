@@ -1,12 +1,14 @@
 #include "tools/report/ReportRun.h"
 
-#include <memory>
-#include <new>
-#include <stdexcept>
+#include <filesystem>
+#include <system_error>
 
-#include "compare/Matching.h"
-#include "loading/HelpLoading.h"
 #include "loading/UserMessages.h"
+#include "tools/report/HtmlReport.h"
+#include "tools/report/JsonReport.h"
+#include "tools/report/PairReport.h"
+#include "tools/report/PrintableText.h"
+#include "tools/report/ReleaseFolders.h"
 #include "tools/report/ReportOptions.h"
 #include "tools/report/ReportWriter.h"
 
@@ -15,44 +17,48 @@ namespace {
 constexpr char kWriteFailure[] = "Не удалось записать отчёт";
 constexpr char kHelpHint[] = "Справка: orvdiff-report --help";
 
-// One message a line; the loader's messages already end with a line feed.
+// One message a line; the loader's messages already end with a line feed. What
+// came from outside (names, arguments) cannot reach the terminal raw.
 int Fail(std::ostream& err, const std::string& message) {
-    err << message;
+    err << TerminalSafe(message);
     if (message.empty() || message.back() != '\n') {
         err << '\n';
     }
     return kExitTrouble;
 }
 
-struct LoadedPair {
-    std::unique_ptr<IOLib::Help> oldHelp;
-    std::unique_ptr<IOLib::Help> newHelp;
-};
-
-// Both files are read before either is parsed, so the first failure reported
-// is the one the start dialog would show. The blocks go as soon as both are parsed.
-bool LoadPair(const ReportOptions& options, LoadedPair& pair, std::string& error) {
-    uint32_t oldLength = 0;
-    uint32_t newLength = 0;
-    std::unique_ptr<unsigned char[]> oldBytes = ReadWholeFile(options.oldName, oldLength, error);
-    if (!oldBytes) {
-        return false;
-    }
-    std::unique_ptr<unsigned char[]> newBytes = ReadWholeFile(options.newName, newLength, error);
-    if (!newBytes) {
-        return false;
-    }
-    pair.oldHelp = LoadHelp(oldBytes.get(), oldLength, error);
-    if (!pair.oldHelp) {
-        return false;
-    }
-    pair.newHelp = LoadHelp(newBytes.get(), newLength, error);
-    return pair.newHelp != nullptr;
-}
-
 FieldMarkup ChooseMarkup(ColorMode mode, bool colorByDefault) {
     const bool color = mode == ColorMode::Always || (mode == ColorMode::Auto && colorByDefault);
     return color ? FieldMarkup::Ansi : FieldMarkup::Brackets;
+}
+
+bool IsDirectory(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_directory(name, ec);
+}
+
+void WriteSinglePair(std::ostream& out, const ComparedPair& pair, const ReportOptions& options,
+                     const ReportStyle& style) {
+    const std::string& oldName = options.gitExternalDiff ? options.gitPath : options.oldName;
+    const std::string& newName = options.gitExternalDiff ? options.gitPath : options.newName;
+    switch (options.format) {
+        case ReportFormat::Text:
+            if (options.gitExternalDiff) {
+                out << "=== " << TerminalSafe(options.gitPath) << '\n';
+            }
+            WritePairBody(out, pair, options.format, style, 0);
+            break;
+        case ReportFormat::Json:
+            WriteJsonDocumentStart(out, oldName, newName);
+            WritePairBody(out, pair, options.format, style, 0);
+            out << "}\n";
+            break;
+        case ReportFormat::Html:
+            WriteHtmlPageStart(out, oldName, newName);
+            WritePairBody(out, pair, options.format, style, 0);
+            WriteHtmlPageEnd(out);
+            break;
+    }
 }
 
 }  // namespace
@@ -69,29 +75,39 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out.flush();
         return out ? kExitNoDifference : Fail(err, kWriteFailure);
     }
-    if (const char* message = CheckFileNames(options.oldName, options.newName)) {
-        return Fail(err, message);
+    // git names both sides of a new or deleted file /dev/null, so the names may match.
+    if (!options.gitExternalDiff) {
+        if (const char* message = CheckFileNames(options.oldName, options.newName)) {
+            return Fail(err, message);
+        }
+    }
+    const ReportStyle style{options.showAll, ChooseMarkup(options.color, colorByDefault),
+                            options.context};
+
+    if (!options.gitExternalDiff && IsDirectory(options.oldName) && IsDirectory(options.newName)) {
+        const int status =
+            ReportFolders(options.oldName, options.newName, options, style, out, err);
+        out.flush();
+        return out ? status : Fail(err, kWriteFailure);
     }
 
+    ComparedPair pair;
+    pair.findMoves = options.moves;
+    if (!LoadAndCompare(options.oldName, options.newName, options.gitExternalDiff, pair, error)) {
+        return Fail(err, error);
+    }
     try {
-        LoadedPair pair;
-        if (!LoadPair(options, pair, error)) {
-            return Fail(err, error);
-        }
-        CFolderDiff root;
-        const bool differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), root);
-        const ReportStyle style{options.showAll, ChooseMarkup(options.color, colorByDefault)};
-        WriteReport(out, root, differs, style);
-        out.flush();
-        if (!out) {
-            return Fail(err, kWriteFailure);
-        }
-        return differs ? kExitDifferences : kExitNoDifference;
-    } catch (const char* message) {  // the character diff's failures
-        return Fail(err, message ? message : "");
+        WriteSinglePair(out, pair, options, style);
     } catch (const std::bad_alloc&) {
         return Fail(err, kOutOfMemoryMessage);
-    } catch (const std::exception& e) {
-        return Fail(err, e.what());
     }
+    out.flush();
+    if (!out) {
+        return Fail(err, kWriteFailure);
+    }
+    // git stops at an external diff that does not exit with 0.
+    if (options.gitExternalDiff) {
+        return kExitNoDifference;
+    }
+    return pair.differs ? kExitDifferences : kExitNoDifference;
 }

@@ -1,19 +1,19 @@
 #include "tools/report/ReportWriter.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/Matching.h"
+#include "tools/report/ComparisonWalk.h"
+#include "tools/report/MovePlace.h"
+#include "tools/report/MoveReportWalk.h"
 #include "tools/report/PrintableText.h"
 
 namespace {
 
-using IOLib::HelpFolder;
-using IOLib::Topic;
-
-enum class ItemState { Same, Removed, Added, Changed, Count };
-constexpr char kStateMarks[] = {'=', '-', '+', '~'};
-static_assert(std::size(kStateMarks) == static_cast<std::size_t>(ItemState::Count));
+constexpr char kStateMarks[] = {'=', '-', '+', '~', '<', '>'};
 
 constexpr int kIndentPerLevel = 2;
 constexpr std::string_view kTitleCaption = "title: ";
@@ -21,94 +21,115 @@ constexpr std::string_view kTextCaption = "text: ";
 // Lines are collected and handed to the stream in blocks of about this size.
 constexpr std::size_t kFlushSize = 1 << 16;
 
-std::string_view Bytes(const IOLib::String& s) {
-    return s.GetData() ? std::string_view(s.GetData(), s.length) : std::string_view();
+// Which lines of a text are written: those within `context` lines of a changed
+// one. A stretch of one line is written rather than a line that stands for it.
+std::vector<bool> LinesShown(const std::vector<MergedLine>& lines, int context) {
+    const std::size_t n = lines.size();
+    std::vector<bool> shown(n, context == kWholeText);
+    if (context == kWholeText) {
+        return shown;
+    }
+    const auto reach = static_cast<std::size_t>(context);
+    std::size_t shownUpTo = 0;  // lines before this index are decided as shown
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!lines[i].changed) {
+            continue;
+        }
+        const std::size_t from = i > reach ? i - reach : 0;
+        const std::size_t to = std::min(n, i + reach + 1);
+        for (std::size_t k = std::max(from, shownUpTo); k < to; ++k) {
+            shown[k] = true;
+        }
+        shownUpTo = std::max(shownUpTo, to);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool alone = !shown[i] && (i == 0 || shown[i - 1]) && (i + 1 == n || shown[i + 1]);
+        if (alone) {
+            shown[i] = true;
+        }
+    }
+    return shown;
 }
 
-class ReportWriter {
+class TextReport : public CReportSink {
 public:
-    ReportWriter(std::ostream& out, const ReportStyle& style) : m_out(out), m_style(style) {}
-    void Root(const CFolderDiff& root, bool differs) {
-        FolderLine(0, differs ? ItemState::Changed : ItemState::Same, root.m_group);
-        Record(root, 1);
-        Flush();
+    TextReport(std::ostream& out, const ReportStyle& style) : m_out(out), m_style(style) {}
+    ~TextReport() override { Flush(); }
+
+    void EnterFolder(const ReportItem& folder) override {
+        StartLine(folder);
+        if (folder.folder) {
+            AppendPrintable(m_buffer, folder.folder->name.View());
+        }
+        m_buffer += "/\n";
+        MovePlaceLine(folder);
+        FlushIfFull();
+    }
+
+    void LeaveFolder(const ReportItem&) override {}
+
+    void Topic(const ReportItem& topic) override {
+        StartLine(topic);
+        AppendPrintable(m_buffer, GetFirstWord(topic.topic->title));
+        m_buffer += '\n';
+        MovePlaceLine(topic);
+        // A topic moved here with its text changed shows the merged texts, as a
+        // changed topic does.
+        const CTopicDiff* diff = topic.diff;
+        if (topic.state == ItemState::MovedHere && topic.topicMove->TextsDiffer()) {
+            diff = &topic.topicMove->GetDiff();
+        }
+        if (diff) {
+            const int depth = topic.depth + 1;
+            Field(depth, kTitleCaption, TopicRegions(*diff, TOPIC_FIELD_TITLE), kWholeText);
+            Field(depth, kTextCaption, TopicRegions(*diff, TOPIC_FIELD_TEXT), m_style.context);
+        }
+        FlushIfFull();
+    }
+
+    void Flush() {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
     }
 
 private:
-    void Record(const CFolderDiff& record, int depth) {
-        for (const HelpFolder* folder : record.m_removedGroups) {
-            FolderTree(*folder, depth, ItemState::Removed);
-        }
-        if (m_style.showAll) {
-            for (const HelpFolder* folder : record.m_sameGroups) {
-                FolderTree(*folder, depth, ItemState::Same);
-            }
-        }
-        for (const HelpFolder* folder : record.m_addedGroups) {
-            FolderTree(*folder, depth, ItemState::Added);
-        }
-        for (const CFolderDiff& changed : record.m_changedGroups) {
-            FolderLine(depth, ItemState::Changed, changed.m_group);
-            Record(changed, depth + 1);
-        }
-        for (const Topic* topic : record.m_removedElements) {
-            TopicLine(depth, ItemState::Removed, *topic);
-        }
-        if (m_style.showAll) {
-            for (const Topic* topic : record.m_sameElements) {
-                TopicLine(depth, ItemState::Same, *topic);
-            }
-        }
-        for (const Topic* topic : record.m_addedElements) {
-            TopicLine(depth, ItemState::Added, *topic);
-        }
-        for (const CTopicDiff& changed : record.m_changedElements) {
-            TopicLine(depth, ItemState::Changed, *changed.m_element);
-            Field(depth + 1, kTitleCaption, changed.GetRegions(TOPIC_FIELD_TITLE));
-            Field(depth + 1, kTextCaption, changed.GetRegions(TOPIC_FIELD_TEXT));
-        }
-    }
-
-    // A folder that lies on one side only, or unchanged on both: everything in
-    // it carries its mark.
-    void FolderTree(const HelpFolder& folder, int depth, ItemState state) {
-        FolderLine(depth, state, &folder);
-        for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-            FolderTree(*folder.subfolders.GetAt(i), depth + 1, state);
-        }
-        for (uint32_t i = 0; i < folder.topics.count; ++i) {
-            TopicLine(depth + 1, state, *folder.topics.GetAt(i));
-        }
-    }
-
-    void FolderLine(int depth, ItemState state, const HelpFolder* folder) {
-        StartLine(depth, state);
-        if (folder) {
-            AppendPrintable(m_buffer, Bytes(folder->name));
-        }
-        m_buffer += "/\n";
-        FlushIfFull();
-    }
-
-    void TopicLine(int depth, ItemState state, const Topic& topic) {
-        StartLine(depth, state);
-        AppendPrintable(m_buffer, GetFirstWord(topic.title));
-        m_buffer += '\n';
-        FlushIfFull();
-    }
-
-    void Field(int depth, std::string_view caption, const CRegions& regions) {
+    void Field(int depth, std::string_view caption, const CRegions& regions, int context) {
         const std::string indent(static_cast<std::size_t>(depth) * kIndentPerLevel, ' ');
+        const std::vector<MergedLine> lines = MergedLines(regions, m_style.markup);
+        const std::vector<bool> shown = LinesShown(lines, context);
         m_buffer += indent;
         m_buffer += caption;
-        AppendMergedField(m_buffer, regions, indent, m_style.markup);
+        for (std::size_t i = 0; i < lines.size();) {
+            if (i > 0) {
+                m_buffer += '\n';
+                m_buffer += indent;
+            }
+            if (shown[i]) {
+                m_buffer += lines[i].text;
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < lines.size() && !shown[end]) {
+                ++end;
+            }
+            m_buffer += ElisionLine(end - i);
+            i = end;
+        }
         m_buffer += '\n';
-        FlushIfFull();
     }
 
-    void StartLine(int depth, ItemState state) {
-        m_buffer.append(static_cast<std::size_t>(depth) * kIndentPerLevel, ' ');
-        m_buffer += kStateMarks[static_cast<int>(state)];
+    void MovePlaceLine(const ReportItem& item) {
+        std::string line(static_cast<std::size_t>(item.depth + 1) * kIndentPerLevel, ' ');
+        if (AppendMovePlace(line, item)) {
+            m_buffer += line;
+            m_buffer += '\n';
+        }
+    }
+
+    void StartLine(const ReportItem& item) {
+        m_buffer.append(static_cast<std::size_t>(item.depth) * kIndentPerLevel, ' ');
+        m_buffer += kStateMarks[static_cast<int>(item.state)];
         m_buffer += ' ';
     }
 
@@ -118,20 +139,40 @@ private:
         }
     }
 
-    void Flush() {
-        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-        m_buffer.clear();
-    }
-
     std::ostream& m_out;
     const ReportStyle& m_style;
     std::string m_buffer;
 };
 
+// The Russian plural of "line" for a count.
+const char* LinesWord(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) {
+        return "строк";
+    }
+    if (last == 1) {
+        return "строка";
+    }
+    if (last >= 2 && last <= 4) {
+        return "строки";
+    }
+    return "строк";
+}
+
 }  // namespace
 
-void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs,
-                 const ReportStyle& style) {
-    ReportWriter writer(out, style);
-    writer.Root(root, differs);
+std::string ElisionLine(std::size_t count) {
+    return "… " + std::to_string(count) + " " + LinesWord(count) + " без изменений …";
+}
+
+void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const ReportStyle& style,
+                 const CMoves* moves) {
+    TextReport report(out, style);
+    if (moves) {
+        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report);
+    } else {
+        WalkComparison(root, differs, style.showAll, report);
+    }
+    report.Flush();
 }

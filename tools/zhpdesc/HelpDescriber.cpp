@@ -13,9 +13,9 @@ constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kUnassignedByte = 0x98;  // decodes to an invisible character
 
-// Bytes of a name, title or text line as description text: UTF-8 with escapes
-// for what would not read back or not be seen.
-std::string Encode(std::string_view bytes, bool escapeEdgeBlanks) {
+}  // namespace
+
+std::string EncodeDescriptionText(std::string_view bytes, bool escapeEdgeBlanks) {
     std::string out;
     size_t runStart = 0;
     auto flushRun = [&](size_t end) {
@@ -55,6 +55,12 @@ std::string Encode(std::string_view bytes, bool escapeEdgeBlanks) {
     }
     flushRun(bytes.size());
     return out;
+}
+
+namespace {
+
+std::string Encode(std::string_view bytes, bool escapeEdgeBlanks) {
+    return EncodeDescriptionText(bytes, escapeEdgeBlanks);
 }
 
 std::string_view Bytes(const IOLib::String& s) {

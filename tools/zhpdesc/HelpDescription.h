@@ -32,3 +32,16 @@ std::string HelpToBytes(const IOLib::Help& help);
 // topics, texts split at "\r\n", and escapes for control bytes, backslashes, the
 // byte 0x98 and blanks at either end of a name or title.
 std::string DescribeHelp(const IOLib::Help& help);
+
+// Bytes of a name, title or text line as description text: UTF-8 with escapes
+// for what would not read back or not be seen (\\ \s \t \r \n \xHH; \s for blanks
+// at either end only with `escapeEdgeBlanks`).
+std::string EncodeDescriptionText(std::string_view bytes, bool escapeEdgeBlanks);
+
+// A listing of `help` made to be compared line by line (git's textconv): a
+// line per folder ("F=N /path/of/folder/") and per topic ("T=N /folder/path/"
+// and its title), then the topic's text split at "\r\n", each line indented by
+// two blanks and led by the topic's path and "| ". A "/" inside a name shows as
+// "\/"; otherwise the escapes are the description's. Not read back by
+// ParseHelpDescription: DescribeHelp is the form that is.
+std::string ListHelp(const IOLib::Help& help);

@@ -1,5 +1,6 @@
-// zhpdesc FILE.zhp: prints the readable description of a help file, which
-// zhpwrite turns back into the same tree.
+// zhpdesc [--tree] FILE.zhp: prints a help file as text. By default a listing
+// made to be compared line by line (git's textconv); with --tree the readable
+// description, which zhpwrite turns back into the same tree.
 #include <iostream>
 #include <string>
 
@@ -9,6 +10,16 @@
 namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
+
+constexpr char kUsage[] =
+    "usage: zhpdesc [--tree] FILE.zhp\n"
+    "Prints the help file FILE.zhp as UTF-8 text. By default a listing made to be\n"
+    "compared line by line (for git: '*.zhp diff=zhp' in .gitattributes and\n"
+    "'git config diff.zhp.textconv zhpdesc'): a line per folder (F /path/), a line\n"
+    "per topic (T /path/title) and its text lines (  /path/key | line).\n"
+    "  --tree     the description in the format that zhpwrite reads back\n"
+    "  --help     this text\n"
+    "  --version  the version number\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -16,22 +27,21 @@ int main(int argc, char** argv) {
         std::cout << "zhpdesc " ORVDIFF_VERSION "\n";
         return std::cout.flush() ? 0 : kFailure;
     }
-    if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: zhpdesc FILE.zhp\n"
-                     "Prints the description of the help file FILE.zhp (UTF-8), in the\n"
-                     "format that zhpwrite reads.\n"
-                     "  --help     this text\n"
-                     "  --version  the version number\n";
-        return argc == 2 ? 0 : kUsageError;
+    const std::string first = argc > 1 ? argv[1] : "";
+    const bool tree = first == "--tree";
+    if (argc != (tree ? 3 : 2) || first == "--help") {
+        std::cerr << kUsage;
+        return first == "--help" && argc == 2 ? 0 : kUsageError;
     }
+    const char* name = argv[tree ? 2 : 1];
     uint32_t length = 0;
     std::string error;
-    const auto bytes = ReadWholeFile(argv[1], length, error);
+    const auto bytes = ReadWholeFile(name, length, error);
     const auto help = bytes ? LoadHelp(bytes.get(), length, error) : nullptr;
     if (!help) {
         std::cerr << "zhpdesc: " << error << (error.ends_with('\n') ? "" : "\n");
         return kFailure;
     }
-    std::cout << DescribeHelp(*help);
+    std::cout << (tree ? DescribeHelp(*help) : ListHelp(*help));
     return std::cout.flush() ? 0 : kFailure;
 }

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Opens the HTML report of the examples in headless Chromium and checks what a
+# reader gets after the page's script has run: the tree with its pictures, the
+# marks of the merged texts, the merged/old/new switch, the change links and the
+# folding of folders; then takes a screenshot.
+#   html_page_in_browser.sh REPORT_TOOL OLD.zhp NEW.zhp [SCREENSHOT.png]
+set -euo pipefail
+tool=$1 old=$2 new=$3 shot=${4:-}
+browser=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$browser" ]; then
+    echo "no chromium here: skipped"
+    exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+page=$work/page.html
+status=0
+"$tool" --format=html "$old" "$new" > "$page" || status=$?
+[ "$status" -eq 1 ] || { echo "report exited with $status"; exit 1; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+# Nothing on the page may reach the network.
+if grep -Eq '(src|href)="?(https?:)?//' "$page" || grep -q '@import\|url(http' "$page"; then
+    fail "the page refers to something outside itself"
+fi
+
+# The probe reads what the page shows (computed styles after its script ran)
+# into attributes of <html>, which --dump-dom then writes out.
+probe='<script>
+(function(){
+var h=document.documentElement,s=function(k,v){h.setAttribute("data-"+k,String(v));};
+var ins=document.querySelector("ins"),del=document.querySelector("del"),sg=document.querySelector(".sg");
+var cs=function(e){return getComputedStyle(e);};
+s("mode",document.body.className);
+s("ins",cs(ins).display+" "+cs(ins).textDecorationLine+" "+cs(ins).color);
+s("del",cs(del).display+" "+cs(del).textDecorationLine+" "+cs(del).color);
+s("icons",Array.prototype.filter.call(document.querySelectorAll(".ic"),function(i){
+  return cs(i).backgroundImage.indexOf("data:image/svg+xml")>=0&&i.offsetWidth===16;}).length);
+document.getElementById("next").click();document.getElementById("next").click();
+var here=document.querySelector(".here");s("second",here?here.id:"none");
+var f=document.querySelector("details.f.changed details");
+var hf=function(){return f.getBoundingClientRect().height;};
+var hs=f.querySelector("summary").getBoundingClientRect().height;
+s("openheight",hf()>hs);f.open=false;
+s("closedheight",hf()-hs);
+document.querySelector("input[value=new]").click();s("clicked",document.body.className);
+})();
+</script></body></html>'
+# The page ends with the line "</body></html>"; the probe goes in front of it.
+[ "$(tail -n 1 "$page")" = "</body></html>" ] || fail "the page does not end as a page"
+probed=$work/probed.html
+{ sed '$d' "$page"; printf '%s\n' "$probe"; } > "$probed"
+
+run_browser() {
+    local profile
+    profile=$(mktemp -d "$work/profile.XXXX")
+    local sandbox=()
+    [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
+    timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
+        --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" \
+        "$@" 2>/dev/null
+}
+
+for mode in merged old new; do
+    dom=$(run_browser --dump-dom "file://$probed?mode=$mode")
+    attr() { sed -n "s/.*<html[^>]* data-$1=\"\([^\"]*\)\".*/\1/p" <<<"$dom" | head -1; }
+    [ "$(attr mode)" = "$mode" ] || fail "$mode: the switch did not take the mode from the address"
+    [ "$(attr icons)" -ge 14 ] || fail "$mode: only $(attr icons) tree pictures shown"
+    [ "$(attr second)" = "p0c1" ] || fail "$mode: 'next change' twice went to $(attr second)"
+    [ "$(attr openheight)" = "true" ] || fail "$mode: an open folder hides its contents"
+    [ "$(attr closedheight)" = "0" ] || fail "$mode: a closed folder still shows its contents ($(attr closedheight))"
+    [ "$(attr clicked)" = "new" ] || fail "$mode: clicking the switch did not change the text"
+    case $mode in
+        merged)
+            [ "$(attr del)" = "inline line-through rgb(221, 0, 0)" ] || fail "deletion: $(attr del)"
+            [ "$(attr ins)" = "inline underline rgb(0, 0, 221)" ] || fail "insertion: $(attr ins)"
+            ;;
+        old)
+            [ "$(attr ins | cut -d' ' -f1)" = "none" ] || fail "old text shows insertions"
+            [ "$(attr del)" = "inline none rgb(0, 0, 0)" ] || fail "old text: $(attr del)"
+            ;;
+        new)
+            [ "$(attr del | cut -d' ' -f1)" = "none" ] || fail "new text shows deletions"
+            [ "$(attr ins)" = "inline none rgb(0, 0, 0)" ] || fail "new text: $(attr ins)"
+            ;;
+    esac
+    grep -q '<span id="total">8</span>' <<<"$dom" || fail "$mode: the count of changes is not 8"
+    grep -q 'Открытие Как открыть <del>файл</del><ins>документ</ins>' <<<"$dom" \
+        || fail "$mode: the merged title of Открытие is not marked"
+done
+
+png=${shot:-$work/shot.png}
+run_browser --window-size=1000,760 --hide-scrollbars --screenshot="$png" "file://$page" >/dev/null
+[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no screenshot"
+[ "$(stat -c %s "$png")" -gt 10000 ] || fail "the screenshot is blank"
+echo "ok: tree, marks, switch, change links and folding as a reader gets them"

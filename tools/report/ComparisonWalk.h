@@ -1,0 +1,50 @@
+#pragma once
+
+#include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
+
+// What a report says about one folder or topic of the merged tree. The two
+// ends of a move (MoveReportWalk.h) come only from a walk with moves.
+enum class ItemState { Same, Removed, Added, Changed, MovedAway, MovedHere };
+enum class ItemKind { Folder, Topic };
+
+struct ReportItem {
+    ItemKind kind = ItemKind::Folder;
+    ItemState state = ItemState::Same;
+    int depth = 0;  // the root is 0
+    // The folder or topic the comparison names: the old file's for a removed or
+    // changed item, the new file's for an added or unchanged one.
+    const IOLib::HelpFolder* folder = nullptr;
+    const IOLib::Topic* topic = nullptr;
+    const CTopicDiff* diff = nullptr;  // a changed topic's record
+    // The move of which a moved-away or moved-here item is an end.
+    const CTopicMove* topicMove = nullptr;
+    const CFolderMove* folderMove = nullptr;
+};
+
+// Receives the items of a comparison in the order of the comparison window's
+// tree. A folder's children come between its Enter and its Leave.
+class CReportSink {
+public:
+    virtual ~CReportSink() = default;
+    virtual void EnterFolder(const ReportItem& folder) = 0;
+    virtual void LeaveFolder(const ReportItem& folder) = 0;
+    virtual void Topic(const ReportItem& topic) = 0;
+};
+
+// Walks the merged tree: the root first (changed when the files differ), then
+// under each changed folder its removed, unchanged (with `showAll` only), added
+// and changed subfolders, then its topics in the same order. A folder on one
+// side only, or an unchanged one, comes with all of its contents in its state.
+void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink);
+
+// The merged text of a changed topic's field (TOPIC_FIELD_TITLE or _TEXT).
+const CRegions& TopicRegions(const CTopicDiff& diff, int field);
+
+// How many folders and topics of each state the whole comparison holds,
+// counting the contents of one-sided and unchanged folders.
+struct ReportCounts {
+    long folders[4] = {};  // by ItemState
+    long topics[4] = {};
+};
+ReportCounts CountItems(const CFolderDiff& root, bool differs);

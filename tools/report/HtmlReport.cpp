@@ -1,0 +1,344 @@
+#include "tools/report/HtmlReport.h"
+
+#include <string>
+#include <vector>
+
+#include "compare/Matching.h"
+#include "iolib/Cp1251.h"
+#include "tools/report/ComparisonWalk.h"
+#include "tools/report/MergedField.h"
+#include "tools/report/StateIcons.h"
+
+namespace {
+
+constexpr const char* kStateClasses[] = {"same", "removed", "added", "changed"};
+constexpr int kFolderIcons[] = {ICON_FOLDER, ICON_REMOVED_FOLDER, ICON_ADDED_FOLDER,
+                                ICON_CHANGED_FOLDER};
+constexpr int kTopicIcons[] = {ICON_TOPIC, ICON_REMOVED_TOPIC, ICON_ADDED_TOPIC,
+                               ICON_CHANGED_TOPIC};
+constexpr const char* kRegionTags[] = {"", "del", "ins"};
+constexpr std::size_t kFlushSize = 1 << 16;
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
+constexpr unsigned char kUnassigned = 0x98;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+constexpr char kStyle[] = R"(
+body{font:14px/1.4 "Liberation Sans",Arial,sans-serif;margin:0;color:#000;background:#fff}
+header{position:sticky;top:0;background:#f0f0f0;border-bottom:1px solid #aaa;padding:6px 12px;z-index:1}
+h1{font-size:16px;margin:0 0 4px}
+h2{font-size:15px;margin:16px 12px 4px;font-family:"Liberation Mono",monospace}
+.bar{display:flex;gap:16px;flex-wrap:wrap;align-items:center}
+.counts{margin:4px 12px}
+.line{margin:2px 12px;font-family:"Liberation Mono",monospace}
+main{padding:4px 12px 40px}
+details,.t{margin-left:18px}
+summary{cursor:pointer;list-style-position:outside}
+.ic{display:inline-block;width:16px;height:16px;vertical-align:-3px;margin-right:4px}
+.removed>.lb,.removed>summary>.lb{color:#a00}
+.added>.lb,.added>summary>.lb{color:#00a}
+.nav{font-size:12px;margin-left:8px;text-decoration:none;color:#555}
+.fl{margin:2px 0 6px 22px;display:grid;grid-template-columns:max-content 1fr;gap:2px 8px}
+.cp{color:#666;font-size:12px}
+.tx{white-space:pre-wrap;font-family:"Liberation Mono",monospace;font-size:13px;
+ background:#fafafa;border:1px solid #ddd;padding:2px 4px;overflow-wrap:anywhere}
+del{color:#d00;text-decoration:line-through}
+ins{color:#00d;text-decoration:underline}
+.sg{font-weight:normal}
+.x{color:#888}
+body.old ins,body.new del,body.old .sg,body.new .sg{display:none}
+body.old del,body.new ins{color:inherit;text-decoration:none}
+.chg.here{outline:2px solid #fc0}
+)";
+
+constexpr char kScript[] = R"(
+(function(){
+var body=document.body;
+var asked=/[?&]mode=(merged|old|new)/.exec(location.search);
+document.querySelectorAll('input[name=mode]').forEach(function(r){
+ r.addEventListener('change',function(){body.className=r.value;});
+ if(asked)r.checked=r.value===asked[1];
+ if(r.checked)body.className=r.value;});
+var changes=Array.prototype.slice.call(document.querySelectorAll('.chg'));
+var at=-1;
+function go(step){
+ if(!changes.length)return;
+ if(at>=0)changes[at].classList.remove('here');
+ at=(at+step+changes.length)%changes.length;
+ var c=changes[at];
+ for(var p=c.parentElement;p;p=p.parentElement){if(p.tagName==='DETAILS')p.open=true;}
+ c.classList.add('here');c.scrollIntoView({block:'center'});}
+document.getElementById('next').addEventListener('click',function(e){e.preventDefault();go(1);});
+document.getElementById('prev').addEventListener('click',function(e){e.preventDefault();go(-1);});
+document.addEventListener('keydown',function(e){
+ if(e.target.tagName==='INPUT')return;
+ if(e.key==='n')go(1);else if(e.key==='p')go(-1);});
+document.getElementById('total').textContent=changes.length;
+})();
+)";
+
+bool IsControl(unsigned char byte) {
+    return (byte < kFirstPrintable && byte != '\t') || byte == kDelete || byte == kUnassigned;
+}
+
+// Windows-1251 bytes as HTML text; the line breaks are the caller's.
+void AppendHtmlText(std::string& out, std::string_view cp1251) {
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < cp1251.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cp1251[i]);
+        const char* entity = byte == '<'   ? "&lt;"
+                             : byte == '>' ? "&gt;"
+                             : byte == '&' ? "&amp;"
+                             : byte == '"' ? "&quot;"
+                                           : nullptr;
+        if (!entity && !IsControl(byte)) {
+            continue;
+        }
+        out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart, i - runStart));
+        if (entity) {
+            out += entity;
+        } else {
+            out += "<span class=x>\\x";
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0xF];
+            out += "</span>";
+        }
+        runStart = i + 1;
+    }
+    out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart));
+}
+
+void AppendHtmlUtf8(std::string& out, std::string_view utf8) {
+    for (const char c : utf8) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += static_cast<unsigned char>(c) < kFirstPrintable ? '?' : c;
+        }
+    }
+}
+
+// The merged text of a field: deletions in <del>, insertions in <ins>; a changed
+// line break also shows its sign, which the old and new views hide.
+void AppendHtmlMerged(std::string& out, const CRegions& regions) {
+    for (const CRegion& region : regions.m_aRegions) {
+        const int kind = region.m_nKind >= REGION_COPY && region.m_nKind <= REGION_INSERTION
+                             ? region.m_nKind
+                             : REGION_COPY;
+        const std::string_view text = region.m_strText;
+        if (kind != REGION_COPY) {
+            out += '<';
+            out += kRegionTags[kind];
+            out += '>';
+        }
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::size_t end = text.find_first_of("\r\n", i);
+            if (end == std::string_view::npos) {
+                AppendHtmlText(out, text.substr(i));
+                break;
+            }
+            AppendHtmlText(out, text.substr(i, end - i));
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            if (kind != REGION_COPY) {
+                out += "<b class=sg>";
+                out += crlf ? kCrLfSign : text[end] == '\r' ? kCrSign : kLfSign;
+                out += "</b>";
+            }
+            out += '\n';
+            i = end + (crlf ? 2 : 1);
+        }
+        if (kind != REGION_COPY) {
+            out += "</";
+            out += kRegionTags[kind];
+            out += '>';
+        }
+    }
+}
+
+class HtmlTree : public CReportSink {
+public:
+    HtmlTree(std::ostream& out, int pair) : m_out(out), m_pair(pair) {}
+    ~HtmlTree() override { Flush(); }
+
+    void EnterFolder(const ReportItem& folder) override {
+        const bool change = StartsChange(folder.state, false);
+        m_buffer += "<details open class=\"f ";
+        m_buffer += kStateClasses[static_cast<int>(folder.state)];
+        m_buffer += change ? " chg\"" : "\"";
+        Anchor(change);
+        m_buffer += "><summary>";
+        Icon(kFolderIcons[static_cast<int>(folder.state)]);
+        m_buffer += "<span class=lb>";
+        if (folder.folder) {
+            AppendHtmlText(m_buffer, folder.folder->name.View());
+        }
+        m_buffer += "/</span>";
+        Links(change);
+        m_buffer += "</summary>\n";
+        m_states.push_back(folder.state);
+    }
+
+    void LeaveFolder(const ReportItem&) override {
+        m_states.pop_back();
+        m_buffer += "</details>\n";
+        FlushIfFull();
+    }
+
+    void Topic(const ReportItem& topic) override {
+        const bool change = StartsChange(topic.state, true);
+        m_buffer += "<div class=\"t ";
+        m_buffer += kStateClasses[static_cast<int>(topic.state)];
+        m_buffer += change ? " chg\"" : "\"";
+        Anchor(change);
+        m_buffer += '>';
+        Icon(kTopicIcons[static_cast<int>(topic.state)]);
+        m_buffer += "<span class=lb>";
+        AppendHtmlText(m_buffer, GetFirstWord(topic.topic->title));
+        m_buffer += "</span>";
+        Links(change);
+        if (topic.diff) {
+            m_buffer += "<div class=fl><span class=cp>title</span><div class=tx>";
+            AppendHtmlMerged(m_buffer, TopicRegions(*topic.diff, TOPIC_FIELD_TITLE));
+            m_buffer += "</div><span class=cp>text</span><div class=tx>";
+            AppendHtmlMerged(m_buffer, TopicRegions(*topic.diff, TOPIC_FIELD_TEXT));
+            m_buffer += "</div></div>";
+        }
+        m_buffer += "</div>\n";
+        FlushIfFull();
+    }
+
+    void Flush() {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+private:
+    // A change to step through: a changed topic, or the top of a subtree that
+    // is on one side only (its contents are part of that one change).
+    bool StartsChange(ItemState state, bool topic) const {
+        if (state == ItemState::Changed) {
+            return topic;
+        }
+        return state != ItemState::Same && (m_states.empty() || m_states.back() != state);
+    }
+
+    void Anchor(bool change) {
+        if (change) {
+            m_buffer += " id=\"" + Id(m_changes) + "\"";
+        }
+    }
+
+    void Links(bool change) {
+        if (!change) {
+            return;
+        }
+        if (m_changes > 0) {
+            m_buffer += "<a class=nav href=\"#" + Id(m_changes - 1) +
+                        "\" title=\"Предыдущее изменение\">▲</a>";
+        }
+        m_buffer +=
+            "<a class=nav href=\"#" + Id(m_changes + 1) + "\" title=\"Следующее изменение\">▼</a>";
+        ++m_changes;
+    }
+
+    std::string Id(long change) const {
+        return "p" + std::to_string(m_pair) + "c" + std::to_string(change);
+    }
+
+    void Icon(int index) {
+        m_buffer += "<i class=\"ic i";
+        m_buffer += std::to_string(index);
+        m_buffer += "\"></i>";
+    }
+
+    void FlushIfFull() {
+        if (m_buffer.size() >= kFlushSize) {
+            Flush();
+        }
+    }
+
+    std::ostream& m_out;
+    int m_pair;
+    std::string m_buffer;
+    std::vector<ItemState> m_states;  // of the open folders
+    long m_changes = 0;
+};
+
+std::string CountsText(const long (&counts)[4], const char* what) {
+    return std::string(what) + ": изменено " + std::to_string(counts[3]) + ", удалено " +
+           std::to_string(counts[1]) + ", добавлено " + std::to_string(counts[2]) +
+           ", без изменений " + std::to_string(counts[0]);
+}
+
+}  // namespace
+
+void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string_view newName) {
+    std::string page = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">\n<title>";
+    std::string title = "Сравнение '";
+    title += oldName;
+    title += "' и '";
+    title += newName;
+    title += "'";
+    AppendHtmlUtf8(page, title);
+    page += "</title>\n<style>";
+    page += kStyle;
+    for (const int icon : kFolderIcons) {
+        page += ".i" + std::to_string(icon) + "{background:url(" + StateIconDataUri(icon) + ")}\n";
+    }
+    for (const int icon : kTopicIcons) {
+        page += ".i" + std::to_string(icon) + "{background:url(" + StateIconDataUri(icon) + ")}\n";
+    }
+    page += "</style></head>\n<body class=merged>\n<header><h1>";
+    AppendHtmlUtf8(page, title);
+    page +=
+        "</h1><div class=bar><span role=radiogroup aria-label=\"Текст\">"
+        "<label><input type=radio name=mode value=merged checked> Слияние</label> "
+        "<label><input type=radio name=mode value=old> Исходный вариант</label> "
+        "<label><input type=radio name=mode value=new> Окончательный вариант</label></span>"
+        "<span><a href=\"#\" id=prev>◀ Предыдущее изменение</a> · "
+        "<a href=\"#\" id=next>Следующее изменение ▶</a> (всего <span id=total>0</span>; "
+        "клавиши n и p)</span></div></header>\n<main>\n";
+    out << page;
+}
+
+void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
+                   const ReportStyle& style, int pair) {
+    const ReportCounts counts = CountItems(root, differs);
+    std::string head = "<section><p class=counts>";
+    head += differs ? "Файлы различаются. " : "Различий нет. ";
+    AppendHtmlUtf8(head, CountsText(counts.folders, "Папки") + "; " +
+                             CountsText(counts.topics, "Разделы") + ".");
+    head += "</p>\n";
+    out << head;
+    {
+        HtmlTree tree(out, pair);
+        WalkComparison(root, differs, style.showAll, tree);
+    }
+    out << "</section>\n";
+}
+
+void WriteHtmlLine(std::ostream& out, std::string_view cssClass, std::string_view utf8,
+                   bool heading) {
+    std::string line = heading ? "<h2 class=\"" : "<p class=\"";
+    AppendHtmlUtf8(line, cssClass);
+    line += "\">";
+    AppendHtmlUtf8(line, utf8);
+    line += heading ? "</h2>\n" : "</p>\n";
+    out << line;
+}
+
+void WriteHtmlPageEnd(std::ostream& out) {
+    out << "</main>\n<script>" << kScript << "</script>\n</body></html>\n";
+}

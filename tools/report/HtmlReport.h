@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "compare/HelpDiff.h"
+#include "tools/report/ReportWriter.h"
+
+// A report as one HTML page that needs nothing beside it: styles, script and the
+// tree's pictures are inside. The page starts with its title and the switch
+// between the merged, the old and the new texts; each compared pair then gives
+// its counts and its merged tree (folders fold), with the changed topics' merged
+// titles and texts and links to the previous and next change.
+
+void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string_view newName);
+
+// One pair's section. `pair` numbers the pairs of one page from 0, so that the
+// anchors of the changes stay unique across the page.
+void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
+                   const ReportStyle& style, int pair);
+
+// Text of the page between sections, escaped; `cssClass` names its kind.
+void WriteHtmlLine(std::ostream& out, std::string_view cssClass, std::string_view utf8,
+                   bool heading);
+
+void WriteHtmlPageEnd(std::ostream& out);

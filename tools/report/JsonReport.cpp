@@ -1,0 +1,179 @@
+#include "tools/report/JsonReport.h"
+
+#include <string>
+#include <vector>
+
+#include "compare/Matching.h"
+#include "tools/report/ComparisonWalk.h"
+#include "tools/report/JsonText.h"
+
+namespace {
+
+constexpr const char* kStateNames[] = {"same", "removed", "added", "changed"};
+constexpr const char* kRegionKinds[] = {"=", "-", "+"};
+constexpr std::size_t kFlushSize = 1 << 16;
+
+// The text of one side of a merged field: the old side is its copied and
+// deleted runs, the new side its copied and inserted runs.
+std::string Side(const CRegions& regions, int otherKind) {
+    std::string text;
+    for (const CRegion& region : regions.m_aRegions) {
+        if (region.m_nKind != otherKind) {
+            text += region.m_strText;
+        }
+    }
+    return text;
+}
+
+class JsonTree : public CReportSink {
+public:
+    explicit JsonTree(std::ostream& out) : m_out(out) {}
+    ~JsonTree() override { Flush(); }
+
+    void EnterFolder(const ReportItem& folder) override {
+        const std::string_view name = folder.folder ? folder.folder->name.View() : "";
+        StartNode("folder", folder.state, name);
+        Sides(folder.state, "name", name, name);
+        m_buffer += ",\"children\":[";
+        m_first.push_back(true);
+    }
+
+    void LeaveFolder(const ReportItem&) override {
+        m_first.pop_back();
+        m_buffer += "]}";
+        FlushIfFull();
+    }
+
+    void Topic(const ReportItem& topic) override {
+        const std::string label = GetFirstWord(topic.topic->title);
+        StartNode("topic", topic.state, label);
+        if (topic.diff) {
+            const CRegions& title = TopicRegions(*topic.diff, TOPIC_FIELD_TITLE);
+            Sides(topic.state, "title", Side(title, REGION_INSERTION),
+                  Side(title, REGION_DELETION));
+            Regions("title", title);
+            Regions("text", TopicRegions(*topic.diff, TOPIC_FIELD_TEXT));
+        } else {
+            const std::string_view title = topic.topic->title.View();
+            Sides(topic.state, "title", title, title);
+        }
+        m_buffer += '}';
+        FlushIfFull();
+    }
+
+    void Flush() {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+private:
+    void StartNode(const char* kind, ItemState state, std::string_view label) {
+        if (!m_first.empty()) {
+            if (!m_first.back()) {
+                m_buffer += ',';
+            }
+            m_first.back() = false;
+        }
+        m_buffer += "{\"kind\":\"";
+        m_buffer += kind;
+        m_buffer += "\",\"state\":\"";
+        m_buffer += kStateNames[static_cast<int>(state)];
+        m_buffer += "\",\"label\":";
+        AppendJsonString(m_buffer, label);
+    }
+
+    // "old" and "new", each where that side has the item.
+    void Sides(ItemState state, const char* field, std::string_view oldValue,
+               std::string_view newValue) {
+        if (state != ItemState::Added) {
+            m_buffer += ",\"old\":{\"";
+            m_buffer += field;
+            m_buffer += "\":";
+            AppendJsonString(m_buffer, oldValue);
+            m_buffer += '}';
+        }
+        if (state != ItemState::Removed) {
+            m_buffer += ",\"new\":{\"";
+            m_buffer += field;
+            m_buffer += "\":";
+            AppendJsonString(m_buffer, newValue);
+            m_buffer += '}';
+        }
+    }
+
+    void Regions(const char* field, const CRegions& regions) {
+        m_buffer += ",\"";
+        m_buffer += field;
+        m_buffer += "\":[";
+        bool first = true;
+        for (const CRegion& region : regions.m_aRegions) {
+            if (!first) {
+                m_buffer += ',';
+            }
+            first = false;
+            const int kind = region.m_nKind >= REGION_COPY && region.m_nKind <= REGION_INSERTION
+                                 ? region.m_nKind
+                                 : REGION_COPY;
+            m_buffer += "[\"";
+            m_buffer += kRegionKinds[kind];
+            m_buffer += "\",";
+            AppendJsonString(m_buffer, region.m_strText);
+            m_buffer += ']';
+            FlushIfFull();
+        }
+        m_buffer += ']';
+    }
+
+    void FlushIfFull() {
+        if (m_buffer.size() >= kFlushSize) {
+            Flush();
+        }
+    }
+
+    std::ostream& m_out;
+    std::string m_buffer;
+    std::vector<bool> m_first;  // per open children list: nothing written in it yet
+};
+
+void AppendCounts(std::string& out, const long (&counts)[4]) {
+    out += '{';
+    for (int s = 0; s < 4; ++s) {
+        if (s > 0) {
+            out += ',';
+        }
+        out += '"';
+        out += kStateNames[s];
+        out += "\":";
+        out += std::to_string(counts[s]);
+    }
+    out += '}';
+}
+
+}  // namespace
+
+void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
+                   const ReportStyle& style) {
+    const ReportCounts counts = CountItems(root, differs);
+    std::string head = "\"differs\":";
+    head += differs ? "true" : "false";
+    head += ",\"counts\":{\"folders\":";
+    AppendCounts(head, counts.folders);
+    head += ",\"topics\":";
+    AppendCounts(head, counts.topics);
+    head += "},\"root\":";
+    out << head;
+    JsonTree tree(out);
+    WalkComparison(root, differs, style.showAll, tree);
+    tree.Flush();
+}
+
+void WriteJsonDocumentStart(std::ostream& out, std::string_view oldName, std::string_view newName) {
+    std::string head = "{\"format\":\"orvdiff-report\",\"version\":";
+    head += std::to_string(kJsonSchemaVersion);
+    head += ",\"old\":";
+    AppendJsonUtf8String(head, oldName);
+    head += ",\"new\":";
+    AppendJsonUtf8String(head, newName);
+    head += ',';
+    out << head;
+}

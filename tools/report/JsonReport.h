@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "compare/HelpDiff.h"
+#include "tools/report/ReportWriter.h"
+
+// The version of the document's schema (tools/report/JSON-SCHEMA.md).
+inline constexpr int kJsonSchemaVersion = 1;
+
+// Writes the members of one compared pair, `"differs":…,"counts":{…},"root":{…}`,
+// with no braces around them, so that a document of one pair and one of many
+// share them. The tree is written as it is walked, never held whole.
+void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
+                   const ReportStyle& style);
+
+// The opening of a document, `{"format":"orvdiff-report","version":1,"old":…,
+// "new":…,`; the caller adds the members that follow and the closing brace.
+void WriteJsonDocumentStart(std::ostream& out, std::string_view oldName, std::string_view newName);

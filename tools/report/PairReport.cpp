@@ -1,0 +1,93 @@
+#include "tools/report/PairReport.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "compare/Matching.h"
+#include "compare/MoveDetection.h"
+#include "loading/HelpLoading.h"
+#include "loading/UserMessages.h"
+#include "tools/report/HtmlReport.h"
+#include "tools/report/JsonReport.h"
+
+namespace {
+
+constexpr char kNullDevice[] = "/dev/null";
+
+std::unique_ptr<unsigned char[]> Read(const std::string& name, bool nullIsEmpty, uint32_t& length,
+                                      bool& empty, std::string& error) {
+    empty = nullIsEmpty && name == kNullDevice;
+    if (empty) {
+        length = 0;
+        return std::make_unique<unsigned char[]>(1);
+    }
+    return ReadWholeFile(name, length, error);
+}
+
+std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length, bool empty,
+                                   std::string& error) {
+    if (empty) {
+        auto help = std::make_unique<IOLib::Help>();
+        help->root.name.Assign("");
+        return help;
+    }
+    return LoadHelp(bytes, length, error);
+}
+
+}  // namespace
+
+bool LoadAndCompare(const std::string& oldName, const std::string& newName, bool nullIsEmpty,
+                    ComparedPair& pair, std::string& error) {
+    try {
+        uint32_t oldLength = 0;
+        uint32_t newLength = 0;
+        bool oldEmpty = false;
+        bool newEmpty = false;
+        auto oldBytes = Read(oldName, nullIsEmpty, oldLength, oldEmpty, error);
+        if (!oldBytes) {
+            return false;
+        }
+        auto newBytes = Read(newName, nullIsEmpty, newLength, newEmpty, error);
+        if (!newBytes) {
+            return false;
+        }
+        pair.oldHelp = Parse(oldBytes.get(), oldLength, oldEmpty, error);
+        if (!pair.oldHelp) {
+            return false;
+        }
+        pair.newHelp = Parse(newBytes.get(), newLength, newEmpty, error);
+        if (!pair.newHelp) {
+            return false;
+        }
+        oldBytes.reset();
+        newBytes.reset();
+        pair.differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), pair.root);
+        if (pair.findMoves) {
+            DetectMoves(*pair.oldHelp, *pair.newHelp, pair.root, pair.moves);
+        }
+        return true;
+    } catch (const char* message) {  // the character diff's failures
+        error = message ? message : "";
+    } catch (const std::bad_alloc&) {
+        error = kOutOfMemoryMessage;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+void WritePairBody(std::ostream& out, const ComparedPair& pair, ReportFormat format,
+                   const ReportStyle& style, int pairIndex) {
+    switch (format) {
+        case ReportFormat::Text:
+            WriteReport(out, pair.root, pair.differs, style,
+                        pair.findMoves ? &pair.moves : nullptr);
+            break;
+        case ReportFormat::Json:
+            WriteJsonPair(out, pair.root, pair.differs, style);
+            break;
+        case ReportFormat::Html:
+            WriteHtmlPair(out, pair.root, pair.differs, style, pairIndex);
+            break;
+    }
+}

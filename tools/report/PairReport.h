@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
+#include "iolib/Help.h"
+#include "tools/report/ReportOptions.h"
+#include "tools/report/ReportWriter.h"
+
+// Two help files loaded and compared.
+struct ComparedPair {
+    std::unique_ptr<IOLib::Help> oldHelp;
+    std::unique_ptr<IOLib::Help> newHelp;
+    CFolderDiff root;
+    bool differs = false;
+    // Set before LoadAndCompare to look for moved and renamed items too.
+    bool findMoves = false;
+    CMoves moves;
+};
+
+// Loads both files as the start dialog does (both are read before either is
+// parsed, so the first failure is the one the dialog would show) and compares
+// them. With `nullIsEmpty`, the name /dev/null stands for a help file with an
+// empty root, as git names the missing side of an added or deleted file.
+// False with `error` set to the user's message on any failure, memory included.
+bool LoadAndCompare(const std::string& oldName, const std::string& newName, bool nullIsEmpty,
+                    ComparedPair& pair, std::string& error);
+
+// Writes the report of one pair in `format`: for text the tree alone, for JSON
+// and HTML the pair's members or section only (see JsonReport.h, HtmlReport.h).
+void WritePairBody(std::ostream& out, const ComparedPair& pair, ReportFormat format,
+                   const ReportStyle& style, int pairIndex);

@@ -1,0 +1,267 @@
+#include "tools/report/ReleaseFolders.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "tools/report/HtmlReport.h"
+#include "tools/report/JsonReport.h"
+#include "tools/report/JsonText.h"
+#include "tools/report/PairReport.h"
+#include "tools/report/PrintableText.h"
+#include "tools/report/ReportRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsHelpFile(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".zhp";
+}
+
+bool ListHelpFiles(const std::string& dir, std::vector<std::string>& files, std::string& error) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec);
+    const fs::recursive_directory_iterator end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && IsHelpFile(it->path())) {
+            files.push_back(it->path().lexically_relative(dir).generic_string());
+        }
+    }
+    if (ec) {
+        error = "Не удалось прочитать папку " + dir;
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
+std::string Join(const std::string& dir, const std::string& relative) {
+    return (fs::path(dir) / relative).string();
+}
+
+// What one entry of the folders gives: its part of the report and its status.
+struct EntryReport {
+    std::string text;
+    std::string error;  // the message of a file that failed
+    int status = kExitNoDifference;
+    bool done = false;
+};
+
+class FolderReport {
+public:
+    FolderReport(const std::string& oldDir, const std::string& newDir, const ReportOptions& options,
+                 const ReportStyle& style)
+        : m_oldDir(oldDir), m_newDir(newDir), m_options(options), m_style(style) {}
+
+    void Entry(const FolderEntry& entry, int index, EntryReport& report) const {
+        std::ostringstream out;
+        const std::string oldPath = Join(m_oldDir, entry.path);
+        const std::string newPath = Join(m_newDir, entry.path);
+        if (entry.side != FolderEntry::Side::Both) {
+            report.status = kExitDifferences;
+            OneSide(out, entry, entry.side == FolderEntry::Side::OldOnly ? oldPath : newPath);
+            report.text = out.str();
+            return;
+        }
+        ComparedPair pair;
+        pair.findMoves = m_options.moves;
+        std::string error;
+        if (!LoadAndCompare(oldPath, newPath, false, pair, error)) {
+            if (!error.empty() && error.back() == '\n') {
+                error.pop_back();
+            }
+            report.status = kExitTrouble;
+            report.error = error;
+            Failure(out, entry, error);
+            report.text = out.str();
+            return;
+        }
+        report.status = pair.differs ? kExitDifferences : kExitNoDifference;
+        Header(out, entry, oldPath, newPath, pair.differs);
+        WritePairBody(out, pair, m_options.format, m_style, index);
+        Footer(out);
+        report.text = out.str();
+    }
+
+private:
+    void Header(std::ostream& out, const FolderEntry& entry, const std::string& oldPath,
+                const std::string& newPath, bool differs) const {
+        switch (m_options.format) {
+            case ReportFormat::Text:
+                out << "=== " << TerminalSafe(oldPath) << ' ' << TerminalSafe(newPath) << '\n';
+                break;
+            case ReportFormat::Json: {
+                std::string head = "{\"path\":";
+                AppendJsonUtf8String(head, entry.path);
+                head += ",\"status\":\"compared\",";
+                out << head;
+                break;
+            }
+            case ReportFormat::Html:
+                WriteHtmlLine(out, differs ? "pair differs" : "pair",
+                              "=== " + oldPath + " " + newPath, true);
+                break;
+        }
+    }
+
+    void Footer(std::ostream& out) const {
+        if (m_options.format == ReportFormat::Json) {
+            out << '}';
+        }
+    }
+
+    void OneSide(std::ostream& out, const FolderEntry& entry, const std::string& path) const {
+        const bool old = entry.side == FolderEntry::Side::OldOnly;
+        switch (m_options.format) {
+            case ReportFormat::Text:
+                out << (old ? "--- только в старой: " : "+++ только в новой: ")
+                    << TerminalSafe(path) << '\n';
+                break;
+            case ReportFormat::Json: {
+                std::string item = "{\"path\":";
+                AppendJsonUtf8String(item, entry.path);
+                item += old ? ",\"status\":\"old-only\"}" : ",\"status\":\"new-only\"}";
+                out << item;
+                break;
+            }
+            case ReportFormat::Html:
+                WriteHtmlLine(out, old ? "line removed" : "line added",
+                              (old ? "--- только в старой: " : "+++ только в новой: ") + path,
+                              false);
+                break;
+        }
+    }
+
+    void Failure(std::ostream& out, const FolderEntry& entry, const std::string& error) const {
+        switch (m_options.format) {
+            case ReportFormat::Text:
+                out << "!!! " << TerminalSafe(entry.path) << ": " << TerminalSafe(error) << '\n';
+                break;
+            case ReportFormat::Json: {
+                std::string item = "{\"path\":";
+                AppendJsonUtf8String(item, entry.path);
+                item += ",\"status\":\"error\",\"message\":";
+                AppendJsonUtf8String(item, error);
+                item += '}';
+                out << item;
+                break;
+            }
+            case ReportFormat::Html:
+                WriteHtmlLine(out, "line failed", "!!! " + entry.path + ": " + error, false);
+                break;
+        }
+    }
+
+    const std::string& m_oldDir;
+    const std::string& m_newDir;
+    const ReportOptions& m_options;
+    const ReportStyle& m_style;
+};
+
+}  // namespace
+
+bool PairFolderFiles(const std::string& oldDir, const std::string& newDir,
+                     std::vector<FolderEntry>& entries, std::string& error) {
+    std::vector<std::string> oldFiles;
+    std::vector<std::string> newFiles;
+    if (!ListHelpFiles(oldDir, oldFiles, error) || !ListHelpFiles(newDir, newFiles, error)) {
+        return false;
+    }
+    std::size_t o = 0;
+    std::size_t n = 0;
+    while (o < oldFiles.size() || n < newFiles.size()) {
+        if (n == newFiles.size() || (o < oldFiles.size() && oldFiles[o] < newFiles[n])) {
+            entries.push_back({FolderEntry::Side::OldOnly, oldFiles[o++]});
+        } else if (o == oldFiles.size() || newFiles[n] < oldFiles[o]) {
+            entries.push_back({FolderEntry::Side::NewOnly, newFiles[n++]});
+        } else {
+            entries.push_back({FolderEntry::Side::Both, oldFiles[o]});
+            ++o;
+            ++n;
+        }
+    }
+    return true;
+}
+
+int ReportFolders(const std::string& oldDir, const std::string& newDir,
+                  const ReportOptions& options, const ReportStyle& style, std::ostream& out,
+                  std::ostream& err) {
+    std::vector<FolderEntry> entries;
+    std::string error;
+    if (!PairFolderFiles(oldDir, newDir, entries, error)) {
+        err << TerminalSafe(error) << '\n';
+        return kExitTrouble;
+    }
+    const FolderReport folderReport(oldDir, newDir, options, style);
+    std::vector<EntryReport> reports(entries.size());
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < entries.size(); i = next++) {
+            EntryReport report;
+            folderReport.Entry(entries[i], static_cast<int>(i), report);
+            std::lock_guard lock(mutex);
+            reports[i] = std::move(report);
+            reports[i].done = true;
+            ready.notify_all();
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < std::min<std::size_t>(cores, entries.size()); ++t) {
+        workers.emplace_back(work);
+    }
+
+    if (options.format == ReportFormat::Json) {
+        WriteJsonDocumentStart(out, oldDir, newDir);
+        out << "\"files\":[";
+    } else if (options.format == ReportFormat::Html) {
+        WriteHtmlPageStart(out, oldDir, newDir);
+    }
+    int status = kExitNoDifference;
+    int failed = 0;
+    bool differs = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EntryReport report;
+        {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] { return reports[i].done; });
+            report = std::move(reports[i]);
+            reports[i].text.clear();
+        }
+        if (options.format == ReportFormat::Json && i > 0) {
+            out << ',';
+        }
+        out << report.text;
+        if (!report.error.empty() || report.status == kExitTrouble) {
+            ++failed;
+            err << TerminalSafe(Join(oldDir, entries[i].path)) << ": " << TerminalSafe(report.error)
+                << '\n';
+        }
+        differs = differs || report.status == kExitDifferences;
+        status = std::max(status, report.status);
+    }
+    workers.clear();
+    if (options.format == ReportFormat::Json) {
+        out << "],\"differs\":" << (differs ? "true" : "false") << ",\"failed\":" << failed
+            << "}\n";
+    } else if (options.format == ReportFormat::Html) {
+        WriteHtmlLine(out, "summary",
+                      "Файлов: " + std::to_string(entries.size()) +
+                          ", не удалось сравнить: " + std::to_string(failed),
+                      false);
+        WriteHtmlPageEnd(out);
+    }
+    return status;
+}
