@@ -27,7 +27,9 @@ void CDiffFilterProxy::SetFilters(bool onlyDifferences,
     }
     m_bOnlyDifferences = onlyDifferences;
     m_pSearch = std::move(search);
-    invalidateFilter();
+    // One change of the layout: dropping thousands of runs of rows one by one
+    // from a tree opened wide takes seconds, mapping the shown parents anew does not.
+    invalidate();
 }
 
 bool CDiffFilterProxy::KeepsItem(const CDiffItem& item, bool isRoot, bool onlyDifferences,

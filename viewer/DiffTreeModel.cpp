@@ -1,5 +1,7 @@
 #include "viewer/DiffTreeModel.h"
 
+#include <algorithm>
+
 #include "compare/Matching.h"
 #include "viewer/HelpText.h"
 #include "viewer/StateImageList.h"
@@ -21,7 +23,12 @@ std::uint32_t CDiffTreeModel::FirstChild(std::uint32_t node) const {
     if (m_nodes[node].firstChild == kNone) {
         const auto first = static_cast<std::uint32_t>(m_nodes.size());
         const CDiffItem item = m_nodes[node].item;  // the vector grows below
-        m_nodes.reserve(m_nodes.size() + item.GetChildCount());
+        // Grown by doubling: reserving the exact size for each parent would copy
+        // every entry made so far each time, when many parents are opened.
+        const std::size_t needed = m_nodes.size() + item.GetChildCount();
+        if (needed > m_nodes.capacity()) {
+            m_nodes.reserve(std::max(needed, 2 * m_nodes.capacity()));
+        }
         item.ForEachChild([this, node](const CDiffItem& child) {
             m_nodes.push_back(Node{child, node, kNone});
         });
