@@ -58,10 +58,12 @@ QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
 
 void CDiffStatusBar::SetTotals(const CDiffCounts& totals, bool differs) {
     m_pTotals->setText(TotalsText(totals, differs));
+    m_pTotals->setToolTip(m_pTotals->text());
 }
 
 void CDiffStatusBar::ShowBelow(const CDiffCounts& below) {
     m_pBelow->setText(BelowText(below));
+    m_pBelow->setToolTip(m_pBelow->text());  // the whole text where it is cut short
     m_pBelow->show();
 }
 
@@ -72,6 +74,7 @@ void CDiffStatusBar::HideBelow() {
 
 void CDiffStatusBar::ShowNote(const QString& text) {
     m_pNote->setText(text);
+    m_pNote->setToolTip(text);
     m_pNote->show();
 }
 

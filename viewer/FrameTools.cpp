@@ -105,6 +105,10 @@ void CFrameTools::MakeWidgets() {
             button->setAccessibleName(action->text());
         }
     }
+    // The button that shows the actions a narrow window has no room for.
+    if (auto* more = m_pToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QString::fromUtf8("Другие команды"));
+    }
 
     m_pSearchBar = new CTreeSearchBar(&m_frame);
     connect(m_pSearchBar, &CTreeSearchBar::SearchChanged, this, &CFrameTools::RunSearch);
@@ -131,6 +135,9 @@ void CFrameTools::MakeWidgets() {
     }
 
     CDudadivTreeView* tree = m_frame.GetTreeView();
+    if (tree->accessibleName().isEmpty()) {
+        tree->setAccessibleName(QString::fromUtf8("Дерево сравнения"));
+    }
     tree->setContextMenuPolicy(Qt::ActionsContextMenu);
     tree->addAction(m_pOnlyDifferences);
     tree->addAction(m_pExpandChanges);
@@ -146,7 +153,8 @@ void CFrameTools::OnCurrentChanged(const QModelIndex& current) {
         m_pStatusBar->ClearNote();
     }
     const CDiffItem item = m_frame.GetTreeView()->ItemAt(current);
-    if (item.IsFolder()) {
+    // Below the root lies everything: the totals say it already.
+    if (item.IsFolder() && current.parent().isValid()) {
         m_pStatusBar->ShowBelow(m_pCounts->GetBelow(item));
     } else {
         m_pStatusBar->HideBelow();

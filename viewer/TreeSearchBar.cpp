@@ -35,6 +35,10 @@ CTreeSearchBar::CTreeSearchBar(QWidget* parent)
     m_pField->setPlaceholderText(QString::fromUtf8("Найти в дереве"));
     m_pField->setAccessibleName(QString::fromUtf8("Найти"));
     m_pField->setClearButtonEnabled(true);
+    if (auto* clear = m_pField->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setText(QString::fromUtf8("Очистить"));
+        clear->setToolTip(clear->text());
+    }
     m_pTexts->setAccessibleName(m_pTexts->text());
     m_pTexts->setToolTip(QString::fromUtf8("Искать и в заголовках и текстах тем обоих файлов"));
     m_pFound->setObjectName(QStringLiteral("searchFound"));

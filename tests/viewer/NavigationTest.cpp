@@ -367,6 +367,8 @@ TEST(StatusBar, ShowsTheTotalsAndWhatLiesBelowTheSelectedFolder) {
     EXPECT_EQ(status.GetBelowLabel()->text(), "В этой папке изменений нет");
     window.Select("TC");
     EXPECT_TRUE(status.GetBelowLabel()->isHidden());
+    window.Select("Root");  // the totals say it
+    EXPECT_TRUE(status.GetBelowLabel()->isHidden());
     // Labels, not transient messages: what assistive technology reads.
     EXPECT_TRUE(status.currentMessage().isEmpty());
 }
