@@ -47,13 +47,26 @@ QString CDiffStatusBar::TotalsText(const CDiffCounts& totals, bool differs) {
     return differs ? CountsText(totals) : QString::fromUtf8("Файлы совпадают");
 }
 
+// Only what there is, so that the text fits beside the totals.
 QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
-    if (!below.Any()) {
+    const struct {
+        std::size_t count;
+        const char* words;
+    } parts[] = {
+        {below.changedTopics, "изменено тем: %1"},   {below.removedTopics, "удалено тем: %1"},
+        {below.addedTopics, "добавлено тем: %1"},    {below.removedFolders, "удалено папок: %1"},
+        {below.addedFolders, "добавлено папок: %1"},
+    };
+    QStringList texts;
+    for (const auto& part : parts) {
+        if (part.count != 0) {
+            texts << QString::fromUtf8(part.words).arg(part.count);
+        }
+    }
+    if (texts.isEmpty()) {
         return QString::fromUtf8("В этой папке изменений нет");
     }
-    QString counts = CountsText(below);
-    counts[0] = counts[0].toLower();
-    return QString::fromUtf8("В этой папке ") + counts;
+    return QString::fromUtf8("В этой папке ") + texts.join(QStringLiteral(", "));
 }
 
 void CDiffStatusBar::SetTotals(const CDiffCounts& totals, bool differs) {

@@ -19,6 +19,7 @@ public:
     static QString CountsText(const CDiffCounts& counts);
     // The totals, or "Файлы совпадают" when the files do not differ.
     static QString TotalsText(const CDiffCounts& totals, bool differs);
+    // "В этой папке изменено тем: 2, удалено папок: 1": the counts that are not 0.
     static QString BelowText(const CDiffCounts& below);
 
     void SetTotals(const CDiffCounts& totals, bool differs);

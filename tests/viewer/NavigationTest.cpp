@@ -355,14 +355,10 @@ TEST(StatusBar, ShowsTheTotalsAndWhatLiesBelowTheSelectedFolder) {
     EXPECT_EQ(status.GetTotalsLabel()->text(),
               "Изменено тем: 2, удалено: 2, добавлено: 2; папок удалено: 1, добавлено: 1");
     window.Select("Changed");
-    EXPECT_EQ(status.GetBelowLabel()->text(),
-              "В этой папке изменено тем: 1, удалено: 0, добавлено: 0; папок удалено: 0, "
-              "добавлено: 0");
+    EXPECT_EQ(status.GetBelowLabel()->text(), "В этой папке изменено тем: 1");
     EXPECT_TRUE(status.GetBelowLabel()->isVisibleTo(&window.Frame()));
     window.Select("Gone");
-    EXPECT_EQ(status.GetBelowLabel()->text(),
-              "В этой папке изменено тем: 0, удалено: 1, добавлено: 0; папок удалено: 0, "
-              "добавлено: 0");
+    EXPECT_EQ(status.GetBelowLabel()->text(), "В этой папке удалено тем: 1");
     window.Select("Kept");
     EXPECT_EQ(status.GetBelowLabel()->text(), "В этой папке изменений нет");
     window.Select("TC");
@@ -371,6 +367,24 @@ TEST(StatusBar, ShowsTheTotalsAndWhatLiesBelowTheSelectedFolder) {
     EXPECT_TRUE(status.GetBelowLabel()->isHidden());
     // Labels, not transient messages: what assistive technology reads.
     EXPECT_TRUE(status.currentMessage().isEmpty());
+}
+
+TEST(StatusBar, CountsBelowAFolderNameWhatThereIs) {
+    CDiffCounts counts;
+    counts.changedTopics = 1;
+    counts.removedTopics = 2;
+    counts.addedTopics = 3;
+    counts.changedFolders = 7;  // said by what they hold
+    counts.removedFolders = 4;
+    counts.addedFolders = 5;
+    EXPECT_EQ(CDiffStatusBar::BelowText(counts),
+              "В этой папке изменено тем: 1, удалено тем: 2, добавлено тем: 3, удалено папок: "
+              "4, добавлено папок: 5");
+    EXPECT_EQ(CDiffStatusBar::CountsText(counts),
+              "Изменено тем: 1, удалено: 2, добавлено: 3; папок удалено: 4, добавлено: 5");
+    counts = CDiffCounts();
+    counts.addedFolders = 1;
+    EXPECT_EQ(CDiffStatusBar::BelowText(counts), "В этой папке добавлено папок: 1");
 }
 
 TEST(StatusBar, SaysWhenTheFilesAreEqual) {
