@@ -13,9 +13,8 @@ void CDiffCounts::Add(const CDiffItem& item) {
             ++(folder ? addedFolders : addedTopics);
             break;
         case DiffState::Same:
-        default:
             break;
-    }
+    }  // no default: a new state must say how it counts
 }
 
 CDiffCounts& CDiffCounts::operator+=(const CDiffCounts& other) {

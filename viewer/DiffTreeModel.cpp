@@ -109,9 +109,9 @@ QString CDiffTreeModel::StateTextOf(const CDiffItem& item) {
         case DiffState::Changed:
             return QString::fromUtf8(folder ? "В папке есть изменения" : "Тема изменена");
         case DiffState::Same:
-        default:
             return QString::fromUtf8(folder ? "Папка без изменений" : "Тема без изменений");
-    }
+    }  // no default: a new state must name itself
+    return QString();
 }
 
 int CDiffTreeModel::ImageOf(const CDiffItem& item) {
