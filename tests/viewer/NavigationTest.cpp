@@ -22,6 +22,7 @@
 
 #include "GuiTestSupport.h"
 #include "compare/DiffCounts.h"
+#include "loading/HelpLoading.h"
 #include "tools/zhpgen/HelpGenerator.h"
 #include "viewer/ChangeNavigator.h"
 #include "viewer/DiffFilterProxy.h"
@@ -289,6 +290,39 @@ TEST(NextChange, StopsFollowTheWalkOnTheFixtureAndAGeneratedPair) {
     const Window generated(GenerateHelp(generate), std::move(newHelp));
     ExpectStopsInWalkOrder(generated);
     EXPECT_GT(WalkedStops(generated.Frame().GetRootDiff()).size(), 50u);
+}
+
+std::unique_ptr<IOLib::Help> LoadExample(const char* name) {
+    std::string error;
+    uint32_t length = 0;
+    auto block = ReadWholeFile(std::string(ORVDIFF_EXAMPLES_DIR) + "/" + name, length, error);
+    auto help = block ? LoadHelp(block.get(), length, error) : nullptr;
+    EXPECT_NE(help, nullptr) << name << ": " << error;
+    return help;
+}
+
+TEST(NextChange, StepsThroughTheExamplesInTreeOrder) {
+    const Window window(LoadExample("old.zhp"), LoadExample("new.zhp"));
+    ExpectStopsInWalkOrder(window);
+    std::vector<std::string> steps;
+    for (int i = 0; i < 10; ++i) {
+        steps.push_back(window.Step(Qt::Key_F8));
+    }
+    const std::vector<std::string> expected = {
+        "Устаревшее",
+        "Настройки",
+        "Графические",
+        "CSV",
+        "TXT [ или UTF-8]",
+        "Экспорт",
+        "Открытие [файлдокумент]",  // the title first
+        "Открытие [ или нажмите Ctrl+O]",
+        "Открытие [файлдокумент]",
+        "Лицензия [ и условия]",
+    };
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(window.Step(Qt::Key_F8), "Лицензия [ и условия]");
+    EXPECT_EQ(window.Status().GetNoteLabel()->text(), "Следующих изменений нет");
 }
 
 TEST(OnlyDifferences, HidesTheUnchangedAndRestoresTheWholeTreeWithTheSelection) {
