@@ -104,6 +104,7 @@ CShape MakeShape(std::mt19937& random, std::size_t size) {
         case 4: {  // a shared head or tail, the rest unrelated
             name = "shared part ";
             const std::string text = Base(random, size, name);
+            name += " and ";
             std::string other = Base(random, size, name);
             const std::size_t shared = random() % size;
             name += " " + std::to_string(shared);
