@@ -14,6 +14,7 @@
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
+#include "viewer/FrameTools.h"
 #include "viewer/MoveToggle.h"
 #include "viewer/TopicFormView.h"
 
@@ -58,6 +59,8 @@ CHelpDiffFrame::CHelpDiffFrame(CHelpComparison comparison)
 CHelpDiffFrame::~CHelpDiffFrame() {
     // The panes point into the files and records, so they go first, and the
     // tree must not report the selection changes of its own destruction.
+    delete m_pTools;
+    m_pTools = nullptr;
     if (CDudadivTreeView* tree = GetTreeView(); tree && tree->selectionModel()) {
         disconnect(tree->selectionModel(), nullptr, this, nullptr);
         if (m_pMoveToggle) {
@@ -75,6 +78,7 @@ CHelpDiffFrame::~CHelpDiffFrame() {
 void CHelpDiffFrame::Create(const QString& title) {
     setWindowTitle(title);
     OnCreateClient();
+    m_pTools = new CFrameTools(*this);
     AddZoomActions();
     m_pMoveToggle = new CMoveToggle(*this, *m_oldHelp, *m_newHelp);
 }
@@ -180,12 +184,13 @@ void CHelpDiffFrame::FillTree() {
 }
 
 void CHelpDiffFrame::OnCurrentChanged(const QModelIndex& current) {
-    const CDiffTreeModel* model = GetTreeView()->GetDiffModel();
+    const CDudadivTreeView* tree = GetTreeView();
+    const CDiffTreeModel* model = tree->GetDiffModel();
     if (!model) {
         ShowSelection(nullptr, nullptr);
         return;
     }
-    const CMoveItem moved = model->GetMoveItem(current);
+    const CMoveItem moved = model->GetMoveItem(tree->SourceIndex(current));
     const CDiffItem& item = moved.GetItem();
     if (const CTopicMove* move = moved.GetTopicMove()) {
         // Either end shows the topic as it was and as it is.

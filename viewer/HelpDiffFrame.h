@@ -13,6 +13,7 @@
 class QModelIndex;
 class QSplitter;
 class CDudadivTreeView;
+class CFrameTools;
 class CMoveToggle;
 
 // One comparison window: it owns both help files and the comparison of them,
@@ -72,6 +73,8 @@ public:
     const CFolderDiff& GetRootDiff() const { return m_rootDiff; }
     QSplitter* GetSplitter() const { return m_splitter; }
     CDudadivTreeView* GetTreeView() const;
+    // The toolbar, find field, status bar and tree menu; null before Create.
+    CFrameTools* GetTools() const { return m_pTools; }
     QWidget* GetRightView() const;
     // Showing the moves in the tree; null before Create.
     CMoveToggle* GetMoveToggle() const { return m_pMoveToggle; }
@@ -87,6 +90,7 @@ private:
     void SetPaneStretch();
 
     QSplitter* m_splitter = nullptr;  // child window; deleted before the files
+    CFrameTools* m_pTools = nullptr;  // child object; deleted before the panes
     CMoveToggle* m_pMoveToggle = nullptr;  // child object; deleted before the files
     std::unique_ptr<IOLib::Help> m_oldHelp;
     std::unique_ptr<IOLib::Help> m_newHelp;

@@ -8,11 +8,14 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QThread>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "compare/MoveDetection.h"
+#include "viewer/DiffStatusBar.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
+#include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/MovedItems.h"
 
@@ -23,12 +26,12 @@ namespace {
 const char* const kToggleText = "Искать перемещения";
 const char* const kPlaceDescription = "Другое место перемещённого";
 
-// The view shows the model's own indexes.
-QModelIndex ModelIndexOf(const CDudadivTreeView&, const QModelIndex& view) {
-    return view;
+// The view shows the model through its filter.
+QModelIndex ModelIndexOf(const CDudadivTreeView& tree, const QModelIndex& view) {
+    return tree.SourceIndex(view);
 }
-QModelIndex ViewIndexOf(const CDudadivTreeView&, const QModelIndex& source) {
-    return source;
+QModelIndex ViewIndexOf(const CDudadivTreeView& tree, const QModelIndex& source) {
+    return tree.ViewIndex(source);
 }
 
 // An item as the items from the root down to it, which stay the same when the
@@ -70,15 +73,24 @@ QModelIndex Locate(const CDiffTreeModel& model, const ItemPath& path, bool& whol
     return found;
 }
 
-void ExpandTo(CDudadivTreeView& tree, const CDiffTreeModel& model, const QModelIndex& index) {
+// The folders above an item, from the root down.
+std::vector<QModelIndex> Above(const CDiffTreeModel& model, const QModelIndex& index) {
     std::vector<QModelIndex> above;
     for (QModelIndex parent = model.parent(index); parent.isValid();
          parent = model.parent(parent)) {
-        above.push_back(parent);
+        above.insert(above.begin(), parent);
     }
-    for (auto it = above.rbegin(); it != above.rend(); ++it) {
-        tree.expand(ViewIndexOf(tree, *it));
+    return above;
+}
+
+void ExpandTo(CDudadivTreeView& tree, const CDiffTreeModel& model, const QModelIndex& index) {
+    QModelIndexList views;
+    for (const QModelIndex& above : Above(model, index)) {
+        if (const QModelIndex view = tree.ViewIndex(above); view.isValid() && !tree.isExpanded(view)) {
+            views << view;
+        }
     }
+    tree.ExpandAll(views);
 }
 
 }  // namespace
@@ -92,6 +104,9 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
 
     CDudadivTreeView* tree = m_frame.GetTreeView();
     tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    tree->addAction(separator);
     tree->addAction(m_pAction);
 
     m_pPlace = new QLabel(&m_frame);
@@ -99,11 +114,21 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
     // Its text is its name for assistive technology, which reads it as it changes.
     m_pPlace->setAccessibleDescription(QString::fromUtf8(kPlaceDescription));
     m_pPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_pPlace->setContentsMargins(4, 2, 4, 2);
-    m_pPlace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pPlace->hide();
-    if (auto* layout = qobject_cast<QVBoxLayout*>(m_frame.layout())) {
+    if (CFrameTools* tools = m_frame.GetTools()) {
+        QToolBar* toolBar = tools->GetToolBar();
+        toolBar->addSeparator();
+        toolBar->addAction(m_pAction);
+        if (QWidget* button = toolBar->widgetForAction(m_pAction)) {
+            button->setAccessibleName(m_pAction->text());
+        }
+        // Cut short rather than widen the window; the tooltip has it whole.
+        m_pPlace->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        tools->GetStatusBar()->addWidget(m_pPlace, 1);
+    } else if (auto* layout = qobject_cast<QVBoxLayout*>(m_frame.layout())) {
         // Below the panes, which keep every change of the window's height.
+        m_pPlace->setContentsMargins(4, 2, 4, 2);
+        m_pPlace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         layout->setStretchFactor(static_cast<QWidget*>(m_frame.GetSplitter()), 1);
         layout->addWidget(m_pPlace);
     }
@@ -120,6 +145,7 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
 
 CMoveToggle::~CMoveToggle() {
     if (m_thread) {
+        m_pProgress->Cancel();
         m_thread->wait();
     }
 }
@@ -136,6 +162,9 @@ void CMoveToggle::SetShowMoves(bool show) {
     }
     QSettings().setValue(QString::fromUtf8(kSettingKey), show);
     if (!show) {
+        if (m_thread) {
+            m_pProgress->Cancel();  // what it found so far is of no use
+        }
         if (IsShowingMoves()) {
             Relay(nullptr);
         }
@@ -152,13 +181,17 @@ void CMoveToggle::SetShowMoves(bool show) {
 
 void CMoveToggle::StartSearch() {
     if (m_thread) {
-        return;  // the running search shows its moves when it ends
+        return;  // the running search shows its moves, or starts again, when it ends
     }
     m_pFound = std::make_unique<CMoves>();
+    m_pProgress = std::make_unique<IOLib::CProgress>();
     m_failure = nullptr;
     m_thread.reset(QThread::create([this] {
+        const IOLib::CProgressScope scope(*m_pProgress);
         try {
             DetectMoves(m_oldHelp, m_newHelp, m_frame.GetRootDiff(), *m_pFound);
+        } catch (const IOLib::CCancelled&) {
+            m_pFound.reset();
         } catch (...) {
             m_failure = std::current_exception();
         }
@@ -178,8 +211,16 @@ void CMoveToggle::OnSearchFinished() {
     m_thread.reset();
     m_frame.unsetCursor();
     std::unique_ptr<CMoves> found = std::move(m_pFound);
-    if (const std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
-        found.reset();
+    const bool cancelled = m_pProgress->IsCancelled();
+    m_pProgress.reset();
+    const std::exception_ptr failure = std::exchange(m_failure, nullptr);
+    if (cancelled || (!failure && !found)) {
+        // Stopped when the moves were hidden; asked for again since, it starts anew.
+        if (m_pAction->isChecked()) {
+            StartSearch();
+            return;
+        }
+    } else if (failure) {
         m_pAction->setChecked(false);
         m_frame.ReportFailure(failure);
     } else {
@@ -207,18 +248,22 @@ void CMoveToggle::Relay(const CMoves* moves) {
 
     model.SetMoves(moves);
 
-    tree.expand(ViewIndexOf(tree, model.GetRootIndex()));
+    // Every folder that was open and still shows, and the way to the selection,
+    // opened with one layout of the view.
+    QModelIndexList open{ViewIndexOf(tree, model.GetRootIndex())};
     bool whole = false;
     for (const ItemPath& path : opened) {
-        const QModelIndex index = Locate(model, path, whole);
-        if (whole) {
-            ExpandTo(tree, model, index);
-            tree.expand(ViewIndexOf(tree, index));
+        if (const QModelIndex index = Locate(model, path, whole); whole) {
+            open << ViewIndexOf(tree, index);
         }
     }
     const QModelIndex selected = Locate(model, current, whole);
+    for (const QModelIndex& above : Above(model, selected)) {
+        open << ViewIndexOf(tree, above);
+    }
+    open.removeAll(QModelIndex());
+    tree.ExpandAll(open);
     if (selected.isValid()) {
-        ExpandTo(tree, model, selected);
         tree.setCurrentIndex(ViewIndexOf(tree, selected));
         tree.scrollTo(ViewIndexOf(tree, selected));
     }
@@ -248,5 +293,6 @@ void CMoveToggle::OnCurrentChanged(const QModelIndex& current) {
     const QString text =
         model ? MovedTextOf(model->GetMoveItem(ModelIndexOf(tree, current))) : QString();
     m_pPlace->setText(text);
+    m_pPlace->setToolTip(text);
     m_pPlace->setVisible(!text.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "compare/MoveRecords.h"
+#include "iolib/Progress.h"
 
 class QAction;
 class QLabel;
@@ -29,15 +30,18 @@ public:
     // The search runs as deep as the folders nest.
     static constexpr unsigned kSearchStackSize = 16u << 20;
 
-    // Made once the tree is filled: adds the action to the tree's context menu
-    // and the label below the panes, and shows the moves at once when the
-    // user's settings ask for them.
+    // Made once the tree and the window's tools are there: adds the action to
+    // the toolbar and the tree's context menu and the label to the status bar
+    // (below the panes without the tools), and shows the moves at once when
+    // the user's settings ask for them.
     CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp, const IOLib::Help& newHelp);
-    // Waits for a search still running: it reads the files and the comparison.
+    // Stops a search still running and waits for it: it reads the files and
+    // the comparison.
     ~CMoveToggle() override;
 
     // Shows the moves (searching for them first, if need be) or hides them,
     // and keeps the choice. The same as checking or unchecking the action.
+    // Hiding them while the search runs stops it.
     void SetShowMoves(bool show);
     bool IsShowingMoves() const;
     bool IsSearching() const { return m_thread != nullptr; }
@@ -73,6 +77,7 @@ private:
     // The running search and what it makes; touched by the GUI thread only
     // before the start and after the end of the thread.
     std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<IOLib::CProgress> m_pProgress;  // watched by the search, to stop it
     std::unique_ptr<CMoves> m_pFound;
     std::exception_ptr m_failure;
 };

@@ -15,7 +15,7 @@ using IOLib::Topic;
 
 namespace {
 
-QString JoinPlace(const std::vector<std::string_view>& folders, std::string_view label) {
+QString JoinPlace(const CFolderPath& folders, std::string_view label) {
     QStringList parts;
     for (std::string_view folder : folders) {
         parts << DecodeLabel(folder);
@@ -127,19 +127,13 @@ int MovedImageOf(const CMoveItem& item) {
     }
 }
 
-QString PlaceOf(const HelpFolder* folder) {
-    return JoinPlace(FolderPath(folder->parent), folder->name.View());
-}
-
-QString PlaceOf(const Topic* topic) {
-    return JoinPlace(FolderPath(topic->parent), FirstWordOf(topic->title));
-}
-
 QString MovedTextOf(const CMoveItem& item) {
     const bool here = item.GetState() == MoveItemState::MovedHere;
     if (const CTopicMove* move = item.GetTopicMove()) {
-        QString text = QString::fromUtf8(here ? "Тема перемещена сюда из: " : "Тема перемещена в: ") +
-                       PlaceOf(here ? move->GetOld() : move->GetNew());
+        const Topic* other = here ? move->GetOld() : move->GetNew();
+        QString text =
+            QString::fromUtf8(here ? "Тема перемещена сюда из: " : "Тема перемещена в: ") +
+            JoinPlace(here ? move->GetOldPath() : move->GetNewPath(), FirstWordOf(other->title));
         if (move->TextsDiffer()) {
             text += QString::fromUtf8("; тема изменена");
         }
@@ -152,7 +146,9 @@ QString MovedTextOf(const CMoveItem& item) {
         } else {
             words = here ? "Папка перемещена сюда из: " : "Папка перемещена в: ";
         }
-        return QString::fromUtf8(words) + PlaceOf(here ? move->GetOld() : move->GetNew());
+        const HelpFolder* other = here ? move->GetOld() : move->GetNew();
+        return QString::fromUtf8(words) +
+               JoinPlace(here ? move->GetOldPath() : move->GetNewPath(), other->name.View());
     }
     return QString();
 }

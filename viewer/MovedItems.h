@@ -26,11 +26,6 @@ int MovedImageOf(const CMoveItem& item);
 // item that is no end of a move.
 QString MovedTextOf(const CMoveItem& item);
 
-// The path of folder names from below the root down to the item itself,
-// as MovedTextOf names it: "Работа с файлами/Форматы/Открытие".
-QString PlaceOf(const IOLib::HelpFolder* folder);
-QString PlaceOf(const IOLib::Topic* topic);
-
 // The index of the other end of the move whose end `index` is; invalid when
 // it is no end of a move or the model shows no moves. Makes the entries of
 // only the folders on the way.

@@ -115,9 +115,15 @@ protected:
         QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
         m_frame = Open();
     }
+    // The windows of the other tests open without the moves.
+    void TearDown() override {
+        m_frame.reset();
+        QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
+    }
 
-    static std::unique_ptr<CHelpDiffFrame> Open() {
-        auto frame = std::make_unique<CHelpDiffFrame>(HelpFrom(kOldHelp), HelpFrom(kNewHelp));
+    static std::unique_ptr<CHelpDiffFrame> Open(const std::string& oldHelp = kOldHelp,
+                                                const std::string& newHelp = kNewHelp) {
+        auto frame = std::make_unique<CHelpDiffFrame>(HelpFrom(oldHelp), HelpFrom(newHelp));
         frame->Create("moves");
         frame->resize(CHelpDiffFrame::kFrameWidth, 500);
         frame->show();
@@ -157,12 +163,12 @@ protected:
     void Select(const std::vector<QString>& labels) {
         const QModelIndex index = At(labels);
         ASSERT_TRUE(index.isValid());
-        Tree().setCurrentIndex(index);
+        Tree().setCurrentIndex(Tree().ViewIndex(index));
     }
 
     std::vector<QString> CurrentPath() const {
         std::vector<QString> labels;
-        for (QModelIndex index = Tree().currentIndex(); index.isValid() &&
+        for (QModelIndex index = Tree().SourceIndex(Tree().currentIndex()); index.isValid() &&
                                                         index != Model().GetRootIndex();
              index = Model().parent(index)) {
             labels.insert(labels.begin(), Model().GetLabel(index));
@@ -226,7 +232,7 @@ TEST_F(MovesView, MovedItemsShowTheirOwnPicturesAndNameTheOtherPlace) {
         EXPECT_EQ(Model().data(index, Qt::AccessibleDescriptionRole).toString(),
                   QString::fromUtf8(c.tip));
 
-        Tree().setCurrentIndex(index);
+        Tree().setCurrentIndex(Tree().ViewIndex(index));
         EXPECT_TRUE(Toggle().GetPlaceLabel()->isVisible()) << c.tip;
         EXPECT_EQ(Toggle().GetPlaceLabel()->text(), QString::fromUtf8(c.tip));
     }
@@ -266,9 +272,10 @@ TEST_F(MovesView, EnterAndDoubleClickSelectTheOtherEnd) {
         for (const Case& c : cases) {
             // Collapsed again, so that the jump has to open the way.
             Tree().collapseAll();
-            Tree().expand(Model().GetRootIndex());
+            Tree().expand(Tree().ViewIndex(Model().GetRootIndex()));
             for (std::size_t depth = 1; depth < c.from.size(); ++depth) {
-                Tree().expand(At(std::vector<QString>(c.from.begin(), c.from.begin() + depth)));
+                Tree().expand(Tree().ViewIndex(
+                    At(std::vector<QString>(c.from.begin(), c.from.begin() + depth))));
             }
             Select(c.from);
             if (byKey) {
@@ -285,7 +292,7 @@ TEST_F(MovesView, EnterAndDoubleClickSelectTheOtherEnd) {
             }
             EXPECT_EQ(CurrentPath(), c.to) << c.from.back().toStdString();
             const QModelIndex current = Tree().currentIndex();
-            for (QModelIndex up = Model().parent(current); up.isValid(); up = Model().parent(up)) {
+            for (QModelIndex up = current.parent(); up.isValid(); up = up.parent()) {
                 EXPECT_TRUE(Tree().isExpanded(up));
             }
             EXPECT_TRUE(Tree().viewport()->rect().intersects(Tree().visualRect(current)));
@@ -344,19 +351,19 @@ TEST_F(MovesView, AMovedTopicWithTheSameTextShowsPlain) {
 }
 
 TEST_F(MovesView, TheSelectionAndTheOpenedFoldersStayWhereTheyStillShow) {
-    Tree().expand(At({"Settings"}));
-    Tree().expand(At({"Settings", "Printing"}));
+    Tree().expand(Tree().ViewIndex(At({"Settings"})));
+    Tree().expand(Tree().ViewIndex(At({"Settings", "Printing"})));
     Select({"Settings", "Printing", "Printer"});
     ShowMoves(true);
     EXPECT_EQ(CurrentPath(), (std::vector<QString>{"Settings", "Printing", "Printer"}));
-    EXPECT_TRUE(Tree().isExpanded(At({"Settings", "Printing"})));
+    EXPECT_TRUE(Tree().isExpanded(Tree().ViewIndex(At({"Settings", "Printing"}))));
     // The topic view shows the move now.
     ASSERT_NE(Form(), nullptr);
     EXPECT_TRUE(Form()->GetModeButton(IDC_MODE_MERGE)->isEnabled());
 
     // Inside a folder that moved away: its nearest shown folder is selected.
     ShowMoves(false);
-    Tree().expand(At({"Files"}));
+    Tree().expand(Tree().ViewIndex(At({"Files"})));
     Select({"Files", "Open"});
     ShowMoves(true);
     EXPECT_EQ(CurrentPath(), std::vector<QString>{"Files"});
@@ -409,6 +416,43 @@ TEST_F(MovesView, AFailingSearchIsReportedAndLeavesTheTreeAsItWas) {
     ShowMoves(true);
     EXPECT_EQ(DescribeTree(Model()), kMovesTree);
     EXPECT_EQ(reported.size(), 1u);
+}
+
+// Topics of one long line of words: every old one removed, as many unrelated
+// new ones added, all of a size, so that each pair is diffed (seconds of work).
+std::string LongTopics(const char* title, unsigned seed) {
+    std::string description = "root Root\n";
+    unsigned state = seed;
+    for (int topic = 0; topic < 32; ++topic) {
+        description += "topic " + std::string(title) + std::to_string(topic) + "\n  | ";
+        for (int word = 0; word < 1200; ++word) {
+            state = state * 1103515245u + 12345u;
+            description += "abcdefghijklmnopqrstuvwxyz"[(state >> 16) % 26];
+            description += "aeiou"[(state >> 8) % 5];
+            description += ' ';
+        }
+        description += "\n";
+    }
+    return description;
+}
+
+TEST_F(MovesView, HidingTheMovesWhileTheSearchRunsStopsIt) {
+    m_frame = Open(LongTopics("Old", 1), LongTopics("New", 2));
+    Toggle().SetShowMoves(true);
+    ASSERT_TRUE(Toggle().IsSearching());
+    Toggle().SetShowMoves(false);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return !Toggle().IsSearching(); }, 60000));
+    EXPECT_EQ(Toggle().GetMoves(), nullptr);  // stopped: nothing kept
+    EXPECT_FALSE(Toggle().IsShowingMoves());
+    EXPECT_NE(m_frame->cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(Toggle().GetPlaceLabel()->isVisible());
+
+    // Asked for again before a stopped search has ended, it starts anew.
+    Toggle().SetShowMoves(true);
+    Toggle().SetShowMoves(false);
+    Toggle().SetShowMoves(true);
+    EXPECT_TRUE(Toggle().IsSearching());
+    m_frame.reset();  // stops the search and waits for it
 }
 
 TEST_F(MovesView, ClosingTheWindowWhileTheSearchRunsWaitsForIt) {
