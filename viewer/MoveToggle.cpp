@@ -100,7 +100,12 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
     : QObject(&frame), m_frame(frame), m_oldHelp(oldHelp), m_newHelp(newHelp) {
     m_pAction = new QAction(QString::fromUtf8(kToggleText), this);
     m_pAction->setCheckable(true);
-    m_pAction->setToolTip(m_pAction->text());
+    m_pAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    m_pAction->setShortcutContext(Qt::WindowShortcut);
+    m_pAction->setToolTip(m_pAction->text() + QStringLiteral(" (") +
+                          m_pAction->shortcut().toString(QKeySequence::NativeText) +
+                          QStringLiteral(")"));
+    m_frame.addAction(m_pAction);  // the key works wherever the window has the keyboard
 
     CDudadivTreeView* tree = m_frame.GetTreeView();
     tree->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -8,16 +8,20 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "GuiTestSupport.h"
 #include "textdiff/CharDiff.h"
 #include "viewer/DiffTreeModel.h"
+#include "viewer/DiffStatusBar.h"
 #include "viewer/DudadivTreeView.h"
+#include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/MoveToggle.h"
 #include "viewer/StateImages.h"
@@ -181,12 +185,35 @@ protected:
     std::unique_ptr<CHelpDiffFrame> m_frame;
 };
 
-TEST_F(MovesView, OffByDefaultAndOnlyInTheContextMenu) {
+TEST_F(MovesView, OffByDefaultOnTheToolbarAndInTheContextMenu) {
     EXPECT_FALSE(Toggle().GetAction()->isChecked());
     EXPECT_FALSE(Toggle().IsShowingMoves());
     EXPECT_EQ(Toggle().GetAction()->text(), QString::fromUtf8("Искать перемещения"));
     EXPECT_TRUE(Tree().actions().contains(Toggle().GetAction()));
     EXPECT_EQ(Tree().contextMenuPolicy(), Qt::ActionsContextMenu);
+    QToolBar* toolBar = m_frame->GetTools()->GetToolBar();
+    ASSERT_TRUE(toolBar->actions().contains(Toggle().GetAction()));
+    EXPECT_EQ(toolBar->widgetForAction(Toggle().GetAction())->accessibleName(),
+              QString::fromUtf8("Искать перемещения"));
+    EXPECT_EQ(DescribeTree(Model()), kPlainTree);
+    // The place's label is in the status bar, hidden while nothing moved is selected.
+    EXPECT_EQ(Toggle().GetPlaceLabel()->parentWidget(), m_frame->GetTools()->GetStatusBar());
+    EXPECT_FALSE(Toggle().GetPlaceLabel()->isVisible());
+}
+
+TEST_F(MovesView, CtrlMTogglesWhereverTheWindowHasTheKeyboard) {
+    QApplication::setActiveWindow(m_frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    Tree().setFocus();
+    QTest::keyClick(&Tree(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return Toggle().IsShowingMoves(); }, 10000));
+    EXPECT_EQ(DescribeTree(Model()), kMovesTree);
+    // From the topic view as well.
+    Select({"Licence"});
+    ASSERT_NE(Form(), nullptr);
+    Form()->GetField(IDC_TOPIC_TEXT)->setFocus();
+    QTest::keyClick(Form()->GetField(IDC_TOPIC_TEXT), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_FALSE(Toggle().IsShowingMoves());
     EXPECT_EQ(DescribeTree(Model()), kPlainTree);
 }
 
