@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "viewer/DiffStatusBar.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/FrameTools.h"
+#include "viewer/TreeSearchBar.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/MoveToggle.h"
 #include "viewer/StateImages.h"
@@ -395,6 +397,28 @@ TEST_F(MovesView, TheSelectionAndTheOpenedFoldersStayWhereTheyStillShow) {
     ShowMoves(true);
     EXPECT_EQ(CurrentPath(), std::vector<QString>{"Files"});
     EXPECT_EQ(m_frame->GetRightView()->metaObject()->className(), std::string("CEmptyView"));
+}
+
+TEST_F(MovesView, TheFiltersOfTheWindowKeepWorkingOnTheMoves) {
+    m_frame->GetTools()->SetOnlyDifferences(true);
+    ShowMoves(true);
+    // Unchanged items hidden; both ends of every move shown, and the way between them.
+    EXPECT_FALSE(Tree().ViewIndex(At({"Licence"})).isValid());
+    Select({"Contacts"});
+    QTest::keyClick(&Tree(), Qt::Key_Return);
+    EXPECT_EQ(CurrentPath(), (std::vector<QString>{"About", "Contacts"}));
+
+    // A search keeps its matches while the moves come and go.
+    m_frame->GetTools()->SetOnlyDifferences(false);
+    m_frame->GetTools()->OpenSearch();
+    m_frame->GetTools()->GetSearchBar()->GetField()->setText("Contacts");
+    m_frame->GetTools()->RunSearch();
+    for (const bool show : {false, true}) {
+        ShowMoves(show);
+        EXPECT_TRUE(Tree().ViewIndex(At({"Contacts"})).isValid()) << show;
+        EXPECT_TRUE(Tree().ViewIndex(At({"About", "Contacts"})).isValid()) << show;
+        EXPECT_FALSE(Tree().ViewIndex(At({"Licence"})).isValid()) << show;
+    }
 }
 
 TEST_F(MovesView, TheChoiceIsKeptForTheNextWindow) {
