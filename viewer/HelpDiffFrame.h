@@ -89,8 +89,8 @@ private:
     void AddZoomActions();
     void SetPaneStretch();
 
-    QSplitter* m_splitter = nullptr;  // child window; deleted before the files
-    CFrameTools* m_pTools = nullptr;  // child object; deleted before the panes
+    QSplitter* m_splitter = nullptr;       // child window; deleted before the files
+    CFrameTools* m_pTools = nullptr;       // child object; deleted before the panes
     CMoveToggle* m_pMoveToggle = nullptr;  // child object; deleted before the files
     std::unique_ptr<IOLib::Help> m_oldHelp;
     std::unique_ptr<IOLib::Help> m_newHelp;

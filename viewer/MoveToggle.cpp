@@ -86,7 +86,8 @@ std::vector<QModelIndex> Above(const CDiffTreeModel& model, const QModelIndex& i
 void ExpandTo(CDudadivTreeView& tree, const CDiffTreeModel& model, const QModelIndex& index) {
     QModelIndexList views;
     for (const QModelIndex& above : Above(model, index)) {
-        if (const QModelIndex view = tree.ViewIndex(above); view.isValid() && !tree.isExpanded(view)) {
+        if (const QModelIndex view = tree.ViewIndex(above);
+            view.isValid() && !tree.isExpanded(view)) {
             views << view;
         }
     }

@@ -142,7 +142,8 @@ QString MovedTextOf(const CMoveItem& item) {
     if (const CFolderMove* move = item.GetFolderMove()) {
         const char* words = nullptr;
         if (SameParent(*move)) {
-            words = here ? "Папка переименована, прежнее имя: " : "Папка переименована, новое имя: ";
+            words =
+                here ? "Папка переименована, прежнее имя: " : "Папка переименована, новое имя: ";
         } else {
             words = here ? "Папка перемещена сюда из: " : "Папка перемещена в: ";
         }

@@ -137,16 +137,19 @@ int main(int argc, char** argv) {
     const CDiffTreeModel& model = *frame->GetTreeView()->GetDiffModel();
 
     double gap = 0;
-    const double first = UntilRelaid(toggle, [&] { toggle.SetShowMoves(true); }, gap);
+    const double first = UntilRelaid(
+        toggle, [&] { toggle.SetShowMoves(true); }, gap);
     const double peakAfter = PeakMegabytes();
     const CMoves& moves = *toggle.GetMoves();
     std::printf("moves found          %zu folders, %zu topics\n", moves.GetFolderMoves().size(),
                 moves.GetTopicMoves().size());
     std::printf("search and relay     %7.3f s  (the window's longest pause meanwhile %.3f s)\n",
                 first, gap);
-    const double off = UntilRelaid(toggle, [&] { toggle.SetShowMoves(false); }, gap);
+    const double off = UntilRelaid(
+        toggle, [&] { toggle.SetShowMoves(false); }, gap);
     std::printf("hiding the moves     %7.3f s\n", off);
-    const double again = UntilRelaid(toggle, [&] { toggle.SetShowMoves(true); }, gap);
+    const double again = UntilRelaid(
+        toggle, [&] { toggle.SetShowMoves(true); }, gap);
     std::printf("showing them again   %7.3f s\n", again);
 
     const QModelIndex moved = FirstMoved(model, model.GetRootIndex());

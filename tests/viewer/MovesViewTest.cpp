@@ -19,15 +19,15 @@
 
 #include "GuiTestSupport.h"
 #include "textdiff/CharDiff.h"
-#include "viewer/DiffTreeModel.h"
 #include "viewer/DiffStatusBar.h"
+#include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/FrameTools.h"
-#include "viewer/TreeSearchBar.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/MoveToggle.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
+#include "viewer/TreeSearchBar.h"
 #include "xdiff/xdiff.h"
 
 // Readable failures.
@@ -100,7 +100,7 @@ const std::vector<std::string> kPlainTree = {
 
 const std::vector<std::string> kMovesTree = {
     "Help 9/13 -",
-    "  Files 21/21 -",  // moved away: nothing below
+    "  Files 21/21 -",      // moved away: nothing below
     "  Documents 20/20 -",  // moved here: the comparison of both folders
     "    Print 23/23 topic",
     "    Open 5/5 topic",
@@ -174,9 +174,8 @@ protected:
 
     std::vector<QString> CurrentPath() const {
         std::vector<QString> labels;
-        for (QModelIndex index = Tree().SourceIndex(Tree().currentIndex()); index.isValid() &&
-                                                        index != Model().GetRootIndex();
-             index = Model().parent(index)) {
+        for (QModelIndex index = Tree().SourceIndex(Tree().currentIndex());
+             index.isValid() && index != Model().GetRootIndex(); index = Model().parent(index)) {
             labels.insert(labels.begin(), Model().GetLabel(index));
         }
         return labels;
@@ -241,9 +240,11 @@ TEST_F(MovesView, MovedItemsShowTheirOwnPicturesAndNameTheOtherPlace) {
     const Case cases[] = {
         {{"Files"}, IMAGE_MOVED_AWAY_FOLDER, "Папка переименована, новое имя: Documents"},
         {{"Documents"}, IMAGE_MOVED_HERE_FOLDER, "Папка переименована, прежнее имя: Files"},
-        {{"Documents", "Print"}, IMAGE_MOVED_AWAY_TOPIC,
+        {{"Documents", "Print"},
+         IMAGE_MOVED_AWAY_TOPIC,
          "Тема перемещена в: Settings/Printing/Printer; тема изменена"},
-        {{"Settings", "Printing", "Printer"}, IMAGE_MOVED_HERE_TOPIC,
+        {{"Settings", "Printing", "Printer"},
+         IMAGE_MOVED_HERE_TOPIC,
          "Тема перемещена сюда из: Files/Print; тема изменена"},
         {{"About", "Contacts"}, IMAGE_MOVED_HERE_TOPIC, "Тема перемещена сюда из: Contacts"},
         {{"Contacts"}, IMAGE_MOVED_AWAY_TOPIC, "Тема перемещена в: About/Contacts"},
@@ -267,8 +268,10 @@ TEST_F(MovesView, MovedItemsShowTheirOwnPicturesAndNameTheOtherPlace) {
     }
     Select({"Licence"});
     EXPECT_FALSE(Toggle().GetPlaceLabel()->isVisible());
-    EXPECT_FALSE(Model().data(At({"Licence"}), Qt::ToolTipRole).toString().startsWith(
-        QString::fromUtf8("Тема перемещена")));
+    EXPECT_FALSE(Model()
+                     .data(At({"Licence"}), Qt::ToolTipRole)
+                     .toString()
+                     .startsWith(QString::fromUtf8("Тема перемещена")));
 }
 
 TEST_F(MovesView, TheNewPicturesAreDistinctFromEveryOther) {
@@ -314,8 +317,7 @@ TEST_F(MovesView, EnterAndDoubleClickSelectTheOtherEnd) {
                 ASSERT_TRUE(rect.isValid());
                 // A double click is a click and then a press that the window
                 // system tells as the second of two.
-                QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  rect.center());
+                QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
                 QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
                                    rect.center());
             }
@@ -344,9 +346,8 @@ TEST_F(MovesView, EnterOnAnItemThatDidNotMoveChangesNothing) {
 
 TEST_F(MovesView, AMovedAndEditedTopicShowsTheThreeModes) {
     ShowMoves(true);
-    for (const std::vector<QString>& end :
-         {std::vector<QString>{"Settings", "Printing", "Printer"},
-          std::vector<QString>{"Documents", "Print"}}) {
+    for (const std::vector<QString>& end : {std::vector<QString>{"Settings", "Printing", "Printer"},
+                                            std::vector<QString>{"Documents", "Print"}}) {
         Select(end);
         CTopicFormView* form = Form();
         ASSERT_NE(form, nullptr);
