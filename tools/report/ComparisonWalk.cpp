@@ -1,6 +1,7 @@
 #include "tools/report/ComparisonWalk.h"
 
 #include "compare/DiffWalk.h"
+#include "tools/report/RegionsAhead.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ ItemState StateOf(DiffState state) {
 // folder once its children are done.
 class Walker {
 public:
-    Walker(bool showAll, CReportSink& sink) : m_showAll(showAll), m_sink(sink) {}
+    Walker(bool showAll, CReportSink& sink, CRegionsAhead& texts)
+        : m_showAll(showAll), m_sink(sink), m_texts(texts) {}
 
     void Visit(const CDiffItem& item, ItemState state, int depth) {
         ReportItem report;
@@ -32,7 +34,15 @@ public:
             report.kind = ItemKind::Topic;
             report.topic = item.GetTopic();
             report.diff = item.GetTopicRecord();
+            if (!report.diff) {
+                m_sink.Topic(report);
+                return;
+            }
+            const CRegionsAhead::Texts texts = m_texts.Get(m_changed);
+            report.title = texts.title;
+            report.text = texts.text;
             m_sink.Topic(report);
+            m_texts.Release(m_changed++);
             return;
         }
         report.kind = ItemKind::Folder;
@@ -53,34 +63,34 @@ public:
 private:
     bool m_showAll;
     CReportSink& m_sink;
-};
-
-class Counter : public CReportSink {
-public:
-    void EnterFolder(const ReportItem& folder) override {
-        ++m_counts.folders[static_cast<int>(folder.state)];
-    }
-    void LeaveFolder(const ReportItem&) override {}
-    void Topic(const ReportItem& topic) override {
-        ++m_counts.topics[static_cast<int>(topic.state)];
-    }
-    ReportCounts m_counts;
+    CRegionsAhead& m_texts;
+    std::size_t m_changed = 0;  // changed topics written so far
 };
 
 }  // namespace
 
-void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink) {
-    Walker(showAll, sink)
+void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink,
+                    unsigned diffThreads) {
+    // Every changed topic is walked whatever `showAll` says: its folders are changed.
+    std::vector<const CTopicDiff*> changed;
+    WalkComparison(root, [&](const CDiffItem& item, int) {
+        if (const CTopicDiff* record = item.GetTopicRecord()) {
+            changed.push_back(record);
+        }
+        return item.GetKind() == DiffItemKind::FolderRecord;
+    });
+    CRegionsAhead texts(std::move(changed), diffThreads);
+    Walker(showAll, sink, texts)
         .Visit(CDiffItem::Root(root), differs ? ItemState::Changed : ItemState::Same, 0);
 }
 
-const CRegions& TopicRegions(const CTopicDiff& diff, int field) {
-    return diff.GetRegions(field);
-}
-
-ReportCounts CountItems(const CFolderDiff& root, bool differs) {
-    Counter counter;
-    WalkComparison(root, differs, true, counter);
-    --counter.m_counts.folders[static_cast<int>(differs ? ItemState::Changed : ItemState::Same)];
-    return counter.m_counts;
+ReportCounts CountItems(const CFolderDiff& root) {
+    ReportCounts counts;
+    WalkComparison(root, [&](const CDiffItem& item, int depth) {
+        if (depth > 0) {
+            auto& byState = item.IsFolder() ? counts.folders : counts.topics;
+            ++byState[static_cast<int>(StateOf(item.GetState()))];
+        }
+    });
+    return counts;
 }

@@ -210,9 +210,9 @@ public:
         Links(change);
         if (topic.diff) {
             m_buffer += "<div class=fl><span class=cp>title</span><div class=tx>";
-            AppendHtmlMerged(m_buffer, TopicRegions(*topic.diff, TOPIC_FIELD_TITLE));
+            AppendHtmlMerged(m_buffer, *topic.title);
             m_buffer += "</div><span class=cp>text</span><div class=tx>";
-            AppendHtmlMerged(m_buffer, TopicRegions(*topic.diff, TOPIC_FIELD_TEXT));
+            AppendHtmlMerged(m_buffer, *topic.text);
             m_buffer += "</div></div>";
         }
         m_buffer += "</div>\n";
@@ -315,7 +315,7 @@ void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string
 
 void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
                    const ReportStyle& style, int pair) {
-    const ReportCounts counts = CountItems(root, differs);
+    const ReportCounts counts = CountItems(root);
     std::string head = "<section><p class=counts>";
     head += differs ? "Файлы различаются. " : "Различий нет. ";
     AppendHtmlUtf8(head, CountsText(counts.folders, "Папки") + "; " +
@@ -324,7 +324,7 @@ void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
     out << head;
     {
         HtmlTree tree(out, pair);
-        WalkComparison(root, differs, style.showAll, tree);
+        WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
     }
     out << "</section>\n";
 }

@@ -71,9 +71,8 @@ public:
         m_buffer += '\n';
         if (topic.diff) {
             const int depth = topic.depth + 1;
-            Field(depth, kTitleCaption, TopicRegions(*topic.diff, TOPIC_FIELD_TITLE), kWholeText);
-            Field(depth, kTextCaption, TopicRegions(*topic.diff, TOPIC_FIELD_TEXT),
-                  m_style.context);
+            Field(depth, kTitleCaption, *topic.title, kWholeText);
+            Field(depth, kTextCaption, *topic.text, m_style.context);
         }
         FlushIfFull();
     }
@@ -152,6 +151,6 @@ std::string ElisionLine(std::size_t count) {
 void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs,
                  const ReportStyle& style) {
     TextReport report(out, style);
-    WalkComparison(root, differs, style.showAll, report);
+    WalkComparison(root, differs, style.showAll, report, style.diffThreads);
     report.Flush();
 }
