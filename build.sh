@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 PACKAGES=(g++ make cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
-          clang libclang-rt-14-dev libgit2-dev libdtl-dev time
+          clang libclang-rt-14-dev libgit2-dev libdtl-dev time libxxhash-dev
           nlohmann-json3-dev chromium git
           dpkg-dev file man-db lintian desktop-file-utils appstream)
 JOBS=$(nproc 2>/dev/null || echo 2)

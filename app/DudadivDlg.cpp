@@ -1,5 +1,6 @@
 #include "app/DudadivDlg.h"
 
+#include <exception>
 #include <new>
 
 #include <QContextMenuEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -41,6 +43,20 @@ int DefaultFrameHeight(const QWidget& frame) {
 
 std::string FileNameBytes(const QString& name) {
     return QFile::encodeName(name).toStdString();
+}
+
+// The message of a failure of the comparison or of its window: the diff's own
+// text, or memory running out.
+QString FailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const char* text) {
+        return QString::fromUtf8(text);
+    } catch (const std::bad_alloc&) {
+        return QString::fromUtf8(kOutOfMemoryMessage);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 }  // namespace
@@ -118,12 +134,8 @@ void CDudadivDlg::OnCompare() {
         if (LaunchComparison(oldName, newName, failure)) {
             return;
         }
-    } catch (const char* text) {
-        failure = QString::fromUtf8(text);
-    } catch (const std::bad_alloc&) {
-        failure = QString::fromUtf8(kOutOfMemoryMessage);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = FailureText(std::current_exception());
     }
     ShowMessage(failure);
 }
@@ -157,6 +169,13 @@ bool CDudadivDlg::LaunchComparison(const QString& oldName, const QString& newNam
     }
 
     std::unique_ptr<CHelpDiffFrame> frame = m_frameMaker(std::move(oldHelp), std::move(newHelp));
+    // A window's later failures (a diff made when a topic is selected) show
+    // in the dialog's box like the launch's own.
+    frame->SetFailureReporter([dialog = QPointer<CDudadivDlg>(this)](std::exception_ptr failure) {
+        if (dialog) {
+            dialog->ShowMessage(FailureText(failure));
+        }
+    });
     frame->Create(QString::fromUtf8(kTitleStart) + oldName + QString::fromUtf8(kTitleMiddle) +
                   newName + QString::fromUtf8(kTitleEnd));
     frame->resize(CHelpDiffFrame::kFrameWidth, DefaultFrameHeight(*frame));

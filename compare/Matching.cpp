@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compare/KeyHash.h"
 #include "compare/StringSet.h"
 
 using IOLib::HelpFolder;
@@ -32,7 +33,7 @@ bool MatchChildren(IOLib::Array<Child>& oldChildren, IOLib::Array<Child>& newChi
                    Pair pair, std::vector<Child*>& added, std::vector<Child*>& removed) {
     bool differs = false;
     CStringSet pending;
-    std::unordered_map<std::string_view, Child*> byKey;
+    std::unordered_map<std::string_view, Child*, CKeyHash> byKey;
     pending.Reserve(oldChildren.count);
     byKey.reserve(oldChildren.count);
     for (uint32_t i = 0; i < oldChildren.count; ++i) {

@@ -4,9 +4,12 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "compare/KeyHash.h"
+
 // A set of keys, used by the matching for the keys of one folder's children
 // that have not been paired yet. It holds views: the bytes stay with the help
-// file, which outlives every set made while comparing it.
+// file, which outlives every set made while comparing it. Its hash is keyed
+// (compare/KeyHash.h), so crafted names cannot crowd into one bucket.
 class CStringSet {
 public:
     CStringSet() = default;
@@ -22,5 +25,5 @@ public:
     std::size_t GetCount() const { return m_keys.size(); }
 
 private:
-    std::unordered_set<std::string_view> m_keys;
+    std::unordered_set<std::string_view, CKeyHash> m_keys;
 };

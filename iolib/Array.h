@@ -10,14 +10,17 @@ namespace IOLib {
 
 // A counted array of records held by value: a 32-bit count, then the elements
 // back to back. T provides kMinRecordSize, the size of its smallest record.
+// A plain record without a table pointer (16 bytes), as a folder holds two.
 template <class T>
-class Array : public Serializable {
+class Array {
 public:
     Array() = default;
-    ~Array() override = default;
+    ~Array() = default;
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
 
-    std::unique_ptr<SerializedData> Serialize() const override;
-    unsigned Deserialize(const void* input, unsigned length) override;
+    std::unique_ptr<SerializedData> Serialize() const;
+    unsigned Deserialize(const void* input, unsigned length);
 
     // Destroys the present elements and makes n default-constructed ones.
     void Resize(uint32_t n);

@@ -22,6 +22,9 @@ public:
 
 }  // namespace
 
+// The size that the tiniest files' memory bound rests on (see the README).
+static_assert(sizeof(HelpFolder) <= 64, "a folder grew beyond 64 bytes");
+
 HelpFolder::~HelpFolder() = default;
 
 std::unique_ptr<SerializedData> HelpFolder::Serialize() const {

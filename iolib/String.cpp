@@ -5,6 +5,7 @@
 
 #include "iolib/ByteOrder.h"
 #include "iolib/Exceptions.h"
+#include "iolib/TextBlock.h"
 
 namespace IOLib {
 
@@ -12,34 +13,53 @@ namespace {
 constexpr unsigned kShortHeaderSize = 1;
 constexpr unsigned kLongHeaderSize = 1 + kWord16Size;
 
-// The text of every empty string. Only ever read: GetData() gives it out as const.
-char g_emptyText[1] = {'\0'};
+// The text of every empty string, after the byte that marks a text no string
+// owns. Only ever read: GetData() gives it out as const.
+const char g_emptyText[2] = {'\0', '\0'};
 }  // namespace
 
-void String::TextDeleter::operator()(char* text) const {
-    if (text != g_emptyText) {
-        delete[] text;
-    }
+String::~String() {
+    Release();
 }
 
-String::~String() = default;
+String& String::operator=(String&& other) noexcept {
+    if (this != &other) {
+        Release();
+        SetData(other.GetData());
+        length = other.length;
+        other.SetData(nullptr);
+        other.length = 0;
+    }
+    return *this;
+}
+
+void String::Release() {
+    const char* data = GetData();
+    if (data && data[-1] == kOwnedMark) {
+        delete[](data - 1);
+    }
+    SetData(nullptr);
+}
 
 void String::Assign(std::string_view text) {
-    if (text.empty()) {
-        data.reset(g_emptyText);
-    } else {
-        TextPtr copy(new char[text.size() + 1]);
-        std::memcpy(copy.get(), text.data(), text.size());
-        copy[text.size()] = '\0';
-        data = std::move(copy);
+    if (text.size() > kMaxLength) {
+        throw std::length_error("a help-file string holds at most 65535 bytes");
     }
-    length = static_cast<uint32_t>(text.size());
+    if (text.empty()) {
+        Release();
+        SetData(g_emptyText + 1);
+    } else {
+        char* block = new char[text.size() + 2];
+        block[0] = kOwnedMark;
+        std::memcpy(block + 1, text.data(), text.size());
+        block[text.size() + 1] = '\0';
+        Release();
+        SetData(block + 1);
+    }
+    length = static_cast<uint16_t>(text.size());
 }
 
 std::unique_ptr<SerializedData> String::Serialize() const {
-    if (length > kMaxLength) {
-        throw std::length_error("a help-file string holds at most 65535 bytes");
-    }
     const bool isShort = length <= kMaxShortLength;
     const uint32_t size = (isShort ? kShortHeaderSize : kLongHeaderSize) + length;
     auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
@@ -48,10 +68,10 @@ std::unique_ptr<SerializedData> String::Serialize() const {
         *p++ = static_cast<unsigned char>(length);
     } else {
         *p++ = kLongMarker;
-        p = WriteWord16(p, static_cast<uint16_t>(length));
+        p = WriteWord16(p, length);
     }
     if (length != 0) {
-        std::memcpy(p, data.get(), length);
+        std::memcpy(p, GetData(), length);
     }
     return std::make_unique<SerializedData>(block.release(), size);
 }
@@ -73,7 +93,10 @@ unsigned String::Deserialize(const void* input, unsigned length) {
     if (length - header < textLength) {
         throw DeserializationException(length);
     }
-    Assign(std::string_view(reinterpret_cast<const char*>(in + header), textLength));
+    TextBlock* block = TextBlock::Active();
+    if (textLength == 0 || !block || !block->Place(*this, in, header, textLength)) {
+        Assign(std::string_view(reinterpret_cast<const char*>(in + header), textLength));
+    }
     return header + textLength;
 }
 

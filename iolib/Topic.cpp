@@ -1,12 +1,13 @@
 #include "iolib/Topic.h"
 
-#include <cstring>
-
 #include "iolib/ByteOrder.h"
 #include "iolib/Exceptions.h"
 #include "iolib/RecordWriter.h"
 
 namespace IOLib {
+
+// The size that the tiniest files' memory bound rests on (see the README).
+static_assert(sizeof(Topic) <= 32, "a topic grew beyond 32 bytes");
 
 Topic::~Topic() = default;
 

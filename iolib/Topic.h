@@ -1,27 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "iolib/Serializable.h"
 #include "iolib/String.h"
 
 namespace IOLib {
 
 class HelpFolder;
 
-class Topic : public Serializable {
+// A plain record without a table pointer, held by value in its folder's array:
+// 32 bytes, since a file of nothing but empty topics holds one per 6 bytes.
+class Topic {
 public:
     // number (4) + empty title (1) + empty text (1)
     static constexpr uint32_t kMinRecordSize = 6;
 
     Topic() = default;
-    ~Topic() override;
+    ~Topic();
+    Topic(const Topic&) = delete;
+    Topic& operator=(const Topic&) = delete;
 
-    std::unique_ptr<SerializedData> Serialize() const override;
-    unsigned Deserialize(const void* input, unsigned length) override;
+    std::unique_ptr<SerializedData> Serialize() const;
+    unsigned Deserialize(const void* input, unsigned length);
 
-    uint32_t number = 0;
     String title;
     String text;
+    uint32_t number = 0;
     HelpFolder* parent = nullptr;  // not owned
 };
 

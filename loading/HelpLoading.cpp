@@ -9,6 +9,7 @@
 #include <new>
 
 #include "iolib/Exceptions.h"
+#include "loading/UserMessages.h"
 
 namespace {
 
@@ -78,20 +79,28 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string fileName, uint32_t& l
     }
     length = static_cast<uint32_t>(size);
 
+    // A block that cannot be had is memory running out, which the user is told
+    // as such wherever it happens; only a failing read is a read failure.
     std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
-    if (!block || !ReadFully(file.Get(), block.get(), length)) {
+    if (!block) {
+        errorText = kOutOfMemoryMessage;
+        return nullptr;
+    }
+    if (!ReadFully(file.Get(), block.get(), length)) {
         errorText = kReadFailure + fileName;
         return nullptr;
     }
     return block;
 }
 
-std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
-                                      std::string& errorText) {
+namespace {
+
+template <class Block>
+std::unique_ptr<IOLib::Help> Load(Block block, uint32_t length, std::string& errorText) {
     auto help = std::make_unique<IOLib::Help>();
     char message[kMessageBufferSize];
     try {
-        help->Deserialize(bytes, length);
+        help->Deserialize(std::move(block), length);
         return help;
     } catch (const IOLib::BadSignatureException& e) {
         std::snprintf(message, sizeof message,
@@ -110,4 +119,16 @@ std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t lengt
     }
     errorText = message;
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<IOLib::Help> LoadHelp(const unsigned char* bytes, uint32_t length,
+                                      std::string& errorText) {
+    return Load(bytes, length, errorText);
+}
+
+std::unique_ptr<IOLib::Help> LoadHelp(std::unique_ptr<unsigned char[]> block, uint32_t length,
+                                      std::string& errorText) {
+    return Load(std::move(block), length, errorText);
 }

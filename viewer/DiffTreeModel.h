@@ -52,8 +52,9 @@ public:
     static int SelectedImageOf(const CDiffItem& item);
     static QString LabelOf(const CDiffItem& item);
 
-    // Entries made so far (the root's included), for measuring.
+    // Entries made so far (the root's included) and the bytes they take, for measuring.
     std::size_t GetMadeCount() const { return m_nodes.size(); }
+    std::size_t GetEntryBytes() const { return m_nodes.capacity() * sizeof(Node); }
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;

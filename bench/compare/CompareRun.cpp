@@ -4,9 +4,9 @@
 //
 //   bench_compare_run [--keep-blocks] OLD.zhp NEW.zhp
 //
-// --keep-blocks keeps both file blocks until the comparison is done, as the
-// program does (it frees them once the window is shown); without it they go
-// right after parsing, as in orvdiff-report.
+// Each Help takes over its file's block and reads its texts in place; with
+// --keep-blocks the Helps read copies and both blocks stay until the comparison
+// is done.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -118,9 +118,12 @@ std::unique_ptr<unsigned char[]> Read(const char* name, uint32_t& length) {
     return bytes;
 }
 
-std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length) {
+// Hands the block over to the Help, or, with keepBlock, reads from it and leaves it.
+std::unique_ptr<IOLib::Help> Parse(std::unique_ptr<unsigned char[]>& bytes, uint32_t length,
+                                   bool keepBlock) {
     std::string error;
-    auto help = LoadHelp(bytes, length, error);
+    auto help = keepBlock ? LoadHelp(bytes.get(), length, error)
+                          : LoadHelp(std::move(bytes), length, error);
     if (!help) {
         std::fprintf(stderr, "%s", error.c_str());
         std::exit(2);
@@ -149,14 +152,10 @@ int main(int argc, char** argv) {
     auto oldBytes = Read(argv[first], oldLength);
     auto newBytes = Read(argv[first + 1], newLength);
     const Clock::time_point t1 = Clock::now();
-    auto oldHelp = Parse(oldBytes.get(), oldLength);
-    auto newHelp = Parse(newBytes.get(), newLength);
+    auto oldHelp = Parse(oldBytes, oldLength, keepBlocks);
+    auto newHelp = Parse(newBytes, newLength, keepBlocks);
     const Clock::time_point t2 = Clock::now();
     const double peakAfterLoad = PeakResidentBytes();
-    if (!keepBlocks) {
-        oldBytes.reset();
-        newBytes.reset();
-    }
 
     CFolderDiff root;
     const bool differs = CompareHelp(oldHelp.get(), newHelp.get(), root);

@@ -152,7 +152,9 @@ int RunSteps(const char* oldName, const char* newName) {
 
     long items = 0;
     WalkComparison(frame->GetRootDiff(), [&items](const CDiffItem&, int) { ++items; });
-    const long made = static_cast<long>(frame->GetTreeView()->GetDiffModel()->GetMadeCount());
+    const CDiffTreeModel& model = *frame->GetTreeView()->GetDiffModel();
+    const long made = static_cast<long>(model.GetMadeCount());
+    const double entryBytes = static_cast<double>(model.GetEntryBytes());
     SelectWorstTopic(*frame);
     const Clock::time_point closing = Clock::now();
     frame.reset();
@@ -176,9 +178,12 @@ int RunSteps(const char* oldName, const char* newName) {
     std::printf("resident: loaded %.0f MB, compared %.0f MB, tree %.0f MB, shown %.0f MB\n",
                 (loadedRss - baseRss) / kMegabyte, (comparedRss - baseRss) / kMegabyte,
                 (filledRss - baseRss) / kMegabyte, (shownRss - baseRss) / kMegabyte);
-    std::printf("tree adds %.0f MB (%.0f bytes per item); peak %.0f MB = %.2f x the files\n",
-                (filledRss - comparedRss) / kMegabyte, (filledRss - comparedRss) / items,
-                peak / kMegabyte, peak / kMegabyte / files);
+    std::printf(
+        "tree adds %.0f MB resident (%.0f bytes per item); the model's entries %.1f MB (%.1f bytes "
+        "per made entry); peak %.0f MB = %.2f x the files\n",
+        (filledRss - comparedRss) / kMegabyte, (filledRss - comparedRss) / items,
+        entryBytes / kMegabyte, made ? entryBytes / made : 0.0, peak / kMegabyte,
+        peak / kMegabyte / files);
     return 0;
 }
 

@@ -54,9 +54,12 @@ int Child(const std::string& mode, const std::string& file) {
         return 1;
     }
     double parse = 0, destroy = 0;
-    if (mode == "load") {
+    if (mode == "load" || mode == "copy") {
         start = Clock::now();
-        auto help = LoadHelp(block.get(), length, error);
+        // "load" hands the block over, as the program does; "copy" reads from
+        // the caller's bytes, which the Help then copies.
+        auto help = mode == "load" ? LoadHelp(std::move(block), length, error)
+                                   : LoadHelp(block.get(), length, error);
         parse = Seconds(start);
         if (!help) {
             std::fprintf(stderr, "%s", error.c_str());
@@ -130,10 +133,12 @@ int main(int argc, char** argv) {
     Sample warm;
     RunChild("/proc/self/exe", "plain", file, warm);  // brings the file into the page cache
     std::vector<double> plainRead, plainPeak, loadRead, loadParse, loadFree, loadPeak, baseline;
+    std::vector<double> copyRead, copyPeak;
     for (int i = 0; i < runs; ++i) {
-        Sample p, l;
+        Sample p, l, c;
         if (!RunChild("/proc/self/exe", "plain", file, p) ||
-            !RunChild("/proc/self/exe", "load", file, l)) {
+            !RunChild("/proc/self/exe", "load", file, l) ||
+            !RunChild("/proc/self/exe", "copy", file, c)) {
             std::fprintf(stderr, "bench_load: a measurement failed\n");
             return 1;
         }
@@ -145,6 +150,8 @@ int main(int argc, char** argv) {
         loadPeak.push_back(l.peak);
         baseline.push_back(l.baseline);
         loadRead.back() += l.parse;  // loading = reading + making the Help
+        copyRead.push_back(c.read + c.parse);
+        copyPeak.push_back(c.peak);
     }
     const double mb = size / kBytesPerMegabyte;
     const double read = Median(plainRead), load = Median(loadRead), parse = Median(loadParse);
@@ -156,6 +163,9 @@ int main(int argc, char** argv) {
     std::printf("%-28s %9.3f %9.0f %9.0f MB %.2fx\n", "loading (read + LoadHelp)", load, mb / load,
                 Median(loadPeak) / kBytesPerMegabyte, Median(loadPeak) / size);
     std::printf("%-28s %9.3f\n", "freeing the Help", Median(loadFree));
+    std::printf("%-28s %9.3f %9.0f %9.0f MB %.2fx\n", "loading from caller's bytes",
+                Median(copyRead), mb / Median(copyRead), Median(copyPeak) / kBytesPerMegabyte,
+                Median(copyPeak) / size);
     std::printf("loading / plain read: %.2fx time; process baseline %.1f MB\n", load / read,
                 Median(baseline) / kBytesPerMegabyte);
     return 0;

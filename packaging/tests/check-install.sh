@@ -14,7 +14,8 @@ for program in orvdiff orvdiff-report zhpdesc zhpwrite zhpgen; do
     [ -f "$root/usr/share/man/man1/$program.1.gz" ] ||
         { echo "missing manual page $program(1)"; status=1; }
 done
-for file in share/applications/orvdiff.desktop share/mime/packages/orvdiff.xml \
+for file in share/man/ru/man1/orvdiff.1.gz share/man/ru/man1/orvdiff-report.1.gz \
+            share/applications/orvdiff.desktop share/mime/packages/orvdiff.xml \
             share/icons/hicolor/16x16/apps/orvdiff.png share/icons/hicolor/32x32/apps/orvdiff.png \
             share/icons/hicolor/48x48/apps/orvdiff.png share/icons/hicolor/128x128/apps/orvdiff.png \
             share/icons/hicolor/scalable/apps/orvdiff.svg share/doc/orvdiff/copyright \

@@ -26,10 +26,12 @@
 #include "app/DIdudeviRer.h"
 #include "app/DudadivDlg.h"
 #include "loading/HelpLoading.h"
+#include "textdiff/CharDiff.h"
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
 #include "viewer/HelpDiffFrame.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
@@ -237,6 +239,20 @@ TEST_F(StartDialog, AFailureOfTheComparisonIsShownAndOpensNoWindow) {
         EXPECT_EQ(OnlyMessage(), c.message);
         EXPECT_TRUE(OpenFrames().empty());
     }
+}
+
+// A diff that fails later, when a changed topic of the window is selected,
+// is shown by the dialog like a failure of the launch.
+TEST_F(StartDialog, AWindowsLaterFailureIsShownByTheDialog) {
+    Compare(m_old, m_new);
+    ASSERT_EQ(OpenFrames().size(), 1u);
+    CHelpDiffFrame& frame = *OpenFrames().front();
+    const QModelIndex root = frame.GetTreeView()->model()->index(0, 0);
+    const QModelIndex folder = frame.GetTreeView()->model()->index(0, 0, root);
+    xdl_set_allocator(nullptr);  // the engine cannot make its memory files
+    frame.GetTreeView()->setCurrentIndex(frame.GetTreeView()->model()->index(0, 0, folder));
+    InstallDiffAllocator();
+    EXPECT_EQ(OnlyMessage(), "error: cannot create mmfiles");
 }
 
 TEST_F(StartDialog, MessagesAreBoxesOwnedByTheDialog) {

@@ -18,7 +18,8 @@ std::unique_ptr<IOLib::Help> Load(const std::string& bytes, std::string& error) 
                     static_cast<uint32_t>(bytes.size()), error);
 }
 
-std::string Serialized(const IOLib::Serializable& record) {
+template <class Record>
+std::string Serialized(const Record& record) {
     auto data = record.Serialize();
     return std::string(reinterpret_cast<const char*>(data->bytes), data->size);
 }
@@ -306,10 +307,15 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"upper bytes kept as they are", Short("\xC0\xFF\x98"), "\xC0\xFF\x98",
                    Short("\xC0\xFF\x98")}));
 
+// A text the format cannot hold is refused when it is given, so that no string
+// ever writes a length that disagrees with its bytes; the string keeps its text.
 TEST(HelpWriting, StringLongerThanTheFormatHoldsIsRefused) {
     IOLib::String s;
-    s.Assign(std::string(IOLib::String::kMaxLength + 1, 'x'));
-    EXPECT_THROW(s.Serialize(), std::length_error);
+    s.Assign("kept");
+    EXPECT_THROW(s.Assign(std::string(IOLib::String::kMaxLength + 1, 'x')), std::length_error);
+    EXPECT_EQ(s.View(), "kept");
+    s.Assign(std::string(IOLib::String::kMaxLength, 'x'));
+    EXPECT_EQ(s.Serialize()->size, 3 + IOLib::String::kMaxLength);
 }
 
 TEST(HelpWriting, NewObjectsWriteEmptyRecords) {

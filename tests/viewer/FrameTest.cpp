@@ -4,20 +4,25 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "GuiTestSupport.h"
+#include "textdiff/CharDiff.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
+#include "xdiff/xdiff.h"
 
 namespace {
 
@@ -296,6 +301,92 @@ TEST(ComparisonFrame, OtherWindowsOfTheSamePairKeepWorking) {
     auto* view = dynamic_cast<CTopicFormView*>(kept->GetRightView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), "oldnew text");
+}
+
+// The comparison decides the states by the bytes alone; a changed topic's
+// merged texts are made when it is first selected, and kept.
+TEST(ComparisonFrame, MakesAChangedTopicsMergedTextsWhenItIsSelected) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    const CTopicDiff* tc = Model(*frame).GetItem(Find(*frame, "TC")).GetTopicRecord();
+    const CTopicDiff* c1 = Model(*frame).GetItem(Find(*frame, "C1")).GetTopicRecord();
+    ASSERT_TRUE(tc && c1);
+    EXPECT_FALSE(tc->HasRegions());
+    EXPECT_FALSE(c1->HasRegions());
+    Select(*frame, "TC");
+    EXPECT_TRUE(tc->HasRegions());
+    EXPECT_FALSE(c1->HasRegions());
+    const CRegions* made = &tc->GetRegions(TOPIC_FIELD_TEXT);
+    Select(*frame, "C1");
+    Select(*frame, "TC");
+    EXPECT_EQ(&tc->GetRegions(TOPIC_FIELD_TEXT), made);
+}
+
+// A difference after a zero byte is a difference, and a zero byte shows as
+// the symbol for null in the tree and in the topic view.
+TEST(ComparisonFrame, ZeroBytesCountAndShow) {
+    auto frame = MakeFrame("topic same\\x00key\n  | same\\x00old\ntopic kept\n  | a\\x00b\n",
+                           "topic same\\x00key\n  | same\\x00new\ntopic kept\n  | a\\x00b\n");
+    EXPECT_TRUE(frame->Differs());
+    EXPECT_EQ(DescribeTree(Model(*frame)), (std::vector<std::string>{
+                                               " 9/13 -",
+                                               "  kept 5/5 topic",
+                                               "  same\u2400key 12/12 diff",
+                                           }));
+    Select(*frame, "kept");
+    auto* view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), QString::fromUtf8("a\u2400b"));
+}
+
+// Selecting a changed topic whose diff fails shows the failure's text and
+// leaves the pane blank; the topic can be selected again once the cause is gone.
+TEST(ComparisonFrame, AFailingDiffIsReportedAndLeavesTheRightPaneBlank) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    std::vector<QString> reported;
+    frame->SetFailureReporter([&reported](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const char* text) {
+            reported.push_back(QString::fromUtf8(text));
+        } catch (...) {
+            reported.push_back("something else");
+        }
+    });
+    Select(*frame, "TA");
+    xdl_set_allocator(nullptr);  // the engine cannot make its memory files
+    Select(*frame, "TC");
+    InstallDiffAllocator();
+    EXPECT_EQ(reported, std::vector<QString>{"error: cannot create mmfiles"});
+    EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
+
+    Select(*frame, "TA");
+    Select(*frame, "TC");
+    auto* view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), "oldnew text");
+    EXPECT_EQ(reported.size(), 1u);
+}
+
+// Without a reporter of its own the window shows the text in a box "Ошибка".
+TEST(ComparisonFrame, AFailingDiffShowsAnErrorBoxByDefault) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    QString caption;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;  // the test then fails on the texts below
+        }
+        caption = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    xdl_set_allocator(nullptr);
+    Select(*frame, "TC");
+    InstallDiffAllocator();
+    EXPECT_EQ(caption, QString::fromUtf8("Ошибка"));
+    EXPECT_EQ(text, "error: cannot create mmfiles");
+    EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
 }
 
 }  // namespace

@@ -60,10 +60,12 @@ TEST(DecodeFieldText, EveryByteIsOneDistinctCharacter) {
         }
     }
     EXPECT_EQ(text[0x98], QChar(0x98));
+    EXPECT_EQ(text[0], QChar(0x2400));  // a zero byte shows as the symbol for null
 }
 
 TEST(DecodeLabel, KeepsBreaksAsTheyAre) {
     EXPECT_EQ(DecodeLabel("a\r\n\xC0"), QString::fromUtf8("a\r\nА"));
+    EXPECT_EQ(DecodeLabel(std::string_view("A\0x", 3)), QString::fromUtf8("A\u2400x"));
 }
 
 }  // namespace

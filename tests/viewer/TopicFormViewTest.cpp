@@ -25,14 +25,14 @@ CRegions Regions(const std::vector<CRegion>& regions) {
     return result;
 }
 
-CRegion Copy(const char* text) {
-    return CRegion(REGION_COPY, text, 0);
+CRegion Copy(std::string text) {
+    return CRegion(REGION_COPY, std::move(text), 0);
 }
-CRegion Del(const char* text) {
-    return CRegion(REGION_DELETION, text, 0);
+CRegion Del(std::string text) {
+    return CRegion(REGION_DELETION, std::move(text), 0);
 }
-CRegion Ins(const char* text) {
-    return CRegion(REGION_INSERTION, text, 0);
+CRegion Ins(std::string text) {
+    return CRegion(REGION_INSERTION, std::move(text), 0);
 }
 
 CTopicDiff Diff(const CRegions& title, const CRegions& text) {
@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                              QString::fromUtf8("Прив"),
                              QString::fromUtf8("Приет")},
                     ModeCase{"OnlyInserted", {Ins("new")}, "new", "iii", "", "new"},
+                    // Every byte counts and shows: a zero byte as the symbol for null.
+                    ModeCase{"ZeroBytes",
+                             {Copy(std::string("same\0", 5)), Del("old"), Ins("new")},
+                             QString::fromUtf8("same\u2400oldnew"),
+                             "cccccdddiii",
+                             QString::fromUtf8("same\u2400old"),
+                             QString::fromUtf8("same\u2400new")},
                     ModeCase{"Empty", {}, "", "", "", ""}),
     [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 

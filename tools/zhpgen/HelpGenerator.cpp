@@ -102,9 +102,7 @@ void CollectFolders(IOLib::HelpFolder& folder, std::vector<IOLib::HelpFolder*>& 
 }
 
 void TakeString(IOLib::String& to, IOLib::String& from) {
-    to.data = std::move(from.data);
-    to.length = from.length;
-    from.length = 0;
+    to = std::move(from);
 }
 
 std::string Bytes(const IOLib::String& s) {
@@ -186,8 +184,9 @@ std::unique_ptr<IOLib::Help> GenerateHelp(const GenerateOptions& options, Genera
         options.topics
             ? options.topics
             : std::max<uint64_t>(1, sizeBytes / (kDefaultMeanText + kTypicalTopicOverhead));
-    const uint64_t folders =
-        options.folders ? options.folders : std::max<uint64_t>(1, topics / kTopicsPerFolder);
+    const uint64_t folders = options.flat      ? 0
+                             : options.folders ? options.folders
+                                               : std::max<uint64_t>(1, topics / kTopicsPerFolder);
     if (topics > UINT32_MAX || folders >= UINT32_MAX) {
         throw std::invalid_argument("too many topics or folders");
     }

@@ -19,6 +19,8 @@ struct GenerateOptions {
     uint64_t folders = 0;
     // Deepest folder level below the root (the root is level 0).
     unsigned maxDepth = 6;
+    // Every topic in the root and no folders (folders and maxDepth are ignored).
+    bool flat = false;
     // When not 0, every text has exactly this many bytes (at most
     // IOLib::String::kMaxLength) and the size is what that makes.
     uint64_t textBytes = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loading/HelpLoading.h"
+#include "tools/zhpgen/CollidingNames.h"
 #include "tools/zhpgen/HelpGenerator.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr double kBytesPerMegabyte = 1e6;
 constexpr char kHelp[] =
     "usage: zhpgen generate [OPTIONS] OUT.zhp\n"
     "       zhpgen derive [OPTIONS] OLD.zhp OUT.zhp\n"
+    "       zhpgen collide [OPTIONS] OLD.zhp NEW.zhp\n"
     "\n"
     "generate: writes a random help file. Folders are named by a word and a number,\n"
     "topic titles are a key word (unique in the file) followed by 1 to 6 words, texts\n"
@@ -33,6 +35,7 @@ constexpr char kHelp[] =
     "  --folders N     number of folders below the root (default: topics / 100)\n"
     "  --max-depth N   deepest folder level, the root being 0 (default 6, at most 1000);\n"
     "                  the first folders form a chain down to that level\n"
+    "  --flat          every topic in the root, no folders\n"
     "  --text-bytes N  every text exactly N bytes (at most 65535) instead of drawn\n"
     "                  lengths; --size-mb is then ignored\n"
     "\n"
@@ -49,6 +52,14 @@ constexpr char kHelp[] =
     "                  of the same length (default 0)\n"
     "Removed, edited and rewritten topics are distinct. The same options and seed always give the\n"
     "same file. A summary goes to standard error.\n"
+    "\n"
+    "collide: writes two equal files whose root holds one empty folder (or one topic)\n"
+    "per name, the names 16 bytes long and crafted to share one value of the standard\n"
+    "library's string hash, as a file made to flood hash tables would hold them.\n"
+    "  --names N       number of names (default 65536)\n"
+    "  --kind K        folders (default) or topics\n"
+    "  --from F        std-hash (default) or random: random names of the same shape\n"
+    "  --seed N        seed of the random names (default 1)\n"
     "\n"
     "  zhpgen --help     this text\n"
     "  zhpgen --version  the version number\n";
@@ -78,18 +89,28 @@ uint64_t Whole(const std::string& option, const std::string& text) {
     return value;
 }
 
-// Splits "--name value" pairs from the positional arguments.
+// Splits "--name value" pairs and "--flag"s from the positional arguments; a
+// flag given is in `options` with an empty value.
 struct Arguments {
     std::map<std::string, std::string> options;
     std::vector<std::string> files;
 };
 
-Arguments Split(int argc, char** argv, const std::vector<std::string>& known) {
+Arguments Split(int argc, char** argv, const std::vector<std::string>& known,
+                const std::vector<std::string>& flags = {}) {
     Arguments a;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
             a.files.push_back(arg);
+            continue;
+        }
+        bool isFlag = false;
+        for (const std::string& f : flags) {
+            isFlag |= f == arg;
+        }
+        if (isFlag) {
+            a.options[arg].clear();
             continue;
         }
         bool isKnown = false;
@@ -137,9 +158,9 @@ void Summary(const GeneratorReport& r, uint64_t size) {
 }
 
 int Generate(int argc, char** argv) {
-    const Arguments a =
-        Split(argc, argv,
-              {"--seed", "--size-mb", "--topics", "--folders", "--max-depth", "--text-bytes"});
+    const Arguments a = Split(
+        argc, argv, {"--seed", "--size-mb", "--topics", "--folders", "--max-depth", "--text-bytes"},
+        {"--flat"});
     if (a.files.size() != 1) {
         Usage("generate needs one output file");
     }
@@ -157,6 +178,8 @@ int Generate(int argc, char** argv) {
             o.maxDepth = unsigned(std::min<uint64_t>(Whole(name, value), UINT32_MAX));
         if (name == "--text-bytes")
             o.textBytes = Whole(name, value);
+        if (name == "--flat")
+            o.flat = true;
     }
     GeneratorReport report;
     const auto help = GenerateHelp(o, &report);
@@ -209,6 +232,51 @@ int Derive(int argc, char** argv) {
     return 0;
 }
 
+int Collide(int argc, char** argv) {
+    const Arguments a = Split(argc, argv, {"--names", "--kind", "--from", "--seed"});
+    if (a.files.size() != 2) {
+        Usage("collide needs two output files");
+    }
+    uint64_t count = 65536;
+    uint64_t seed = 1;
+    bool asTopics = false;
+    bool random = false;
+    for (const auto& [name, value] : a.options) {
+        if (name == "--names")
+            count = Whole(name, value);
+        if (name == "--seed")
+            seed = Whole(name, value);
+        if (name == "--kind") {
+            if (value != "folders" && value != "topics")
+                Usage("--kind is folders or topics, not '" + value + "'");
+            asTopics = value == "topics";
+        }
+        if (name == "--from") {
+            if (value != "std-hash" && value != "random")
+                Usage("--from is std-hash or random, not '" + value + "'");
+            random = value == "random";
+        }
+    }
+    if (count > UINT32_MAX) {
+        Usage("--names is at most 4294967295");
+    }
+    const std::vector<std::string> names =
+        random ? RandomNames(seed, count) : NamesCollidingUnderStdHash(count);
+    const auto help = HelpOfNames(names, asTopics);
+    GeneratorReport report;
+    report.folders = asTopics ? 0 : count;
+    report.topics = asTopics ? count : 0;
+    for (const std::string& file : a.files) {
+        uint64_t size = 0;
+        if (!Write(*help, file, size)) {
+            std::cerr << "zhpgen: cannot write " << file << "\n";
+            return kFailure;
+        }
+        Summary(report, size);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +294,8 @@ int main(int argc, char** argv) {
             return Generate(argc, argv);
         if (command == "derive")
             return Derive(argc, argv);
+        if (command == "collide")
+            return Collide(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "zhpgen: " << e.what() << "\n";
         return kFailure;

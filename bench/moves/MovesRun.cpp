@@ -1,0 +1,124 @@
+// Loads two help files, compares them as the program does and then looks for
+// moves, and says what the search for moves adds in time and in peak memory.
+//
+//   bench_moves_run [--runs N] OLD.zhp NEW.zhp
+//
+// The file blocks are freed after parsing, as the program does. With --runs the
+// comparison and the search run N times on the loaded files; the medians count
+// and the peak is that of the whole process.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compare/Matching.h"
+#include "compare/MoveDetection.h"
+#include "loading/HelpLoading.h"
+#include "textdiff/CharDiff.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kMegabyte = 1e6;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The high-water mark of resident memory so far, in bytes.
+double PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+std::unique_ptr<IOLib::Help> Load(const char* name, uint32_t& length) {
+    std::string error;
+    auto bytes = ReadWholeFile(name, length, error);
+    std::unique_ptr<IOLib::Help> help = bytes ? LoadHelp(bytes.get(), length, error) : nullptr;
+    if (!help) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(2);
+    }
+    return help;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 1;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--runs") == 0) {
+        runs = std::max(1, std::atoi(argv[2]));
+        first = 3;
+    }
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: bench_moves_run [--runs N] OLD.zhp NEW.zhp\n");
+        return 2;
+    }
+    InstallDiffAllocator();
+    const Clock::time_point t0 = Clock::now();
+    uint32_t oldLength = 0;
+    uint32_t newLength = 0;
+    auto oldHelp = Load(argv[first], oldLength);
+    auto newHelp = Load(argv[first + 1], newLength);
+    const double load = Seconds(Clock::now() - t0);
+
+    std::vector<double> compareTimes;
+    std::vector<double> detectTimes;
+    double peakCompared = 0;
+    CMoves moves;
+    for (int run = 0; run < runs; ++run) {
+        moves.Clear();
+        CFolderDiff root;
+        const Clock::time_point a = Clock::now();
+        CompareHelp(oldHelp.get(), newHelp.get(), root);
+        const Clock::time_point b = Clock::now();
+        peakCompared = std::max(peakCompared, PeakResidentBytes());
+        DetectMoves(*oldHelp, *newHelp, root, moves);
+        const Clock::time_point c = Clock::now();
+        compareTimes.push_back(Seconds(b - a));
+        detectTimes.push_back(Seconds(c - b));
+    }
+    const double peak = PeakResidentBytes();
+
+    std::size_t equal = 0;
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        equal += move.TextsDiffer() ? 0 : 1;
+    }
+    std::size_t folderTopics = 0;
+    for (const CFolderMove& move : moves.GetFolderMoves()) {
+        folderTopics += move.GetDiff().m_sameElements.size();
+    }
+    const double compare = Median(compareTimes);
+    const double detect = Median(detectTimes);
+    std::printf("files        old %.1f MB + new %.1f MB\n", oldLength / kMegabyte,
+                newLength / kMegabyte);
+    std::printf(
+        "moves        %zu folders (%zu topics unchanged inside), %zu topics (%zu equal, "
+        "%zu edited)\n",
+        moves.GetFolderMoves().size(), folderTopics, moves.GetTopicMoves().size(), equal,
+        moves.GetTopicMoves().size() - equal);
+    std::printf("load         %7.3f s\n", load);
+    std::printf("compare      %7.3f s  (median of %d)\n", compare, runs);
+    std::printf("moves        %7.3f s  = %.0f %% of compare, %.0f %% of load and compare\n", detect,
+                100 * detect / compare, 100 * detect / (load + compare));
+    std::printf("peak memory  %7.1f MB after comparing, %.1f MB after moves (+%.1f %%)\n",
+                peakCompared / kMegabyte, peak / kMegabyte, 100 * (peak / peakCompared - 1));
+    return 0;
+}

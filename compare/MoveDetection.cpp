@@ -1,0 +1,632 @@
+#include "compare/MoveDetection.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "compare/Matching.h"
+#include "compare/PrintIndex.h"
+#include "compare/TopicPrint.h"
+#include "textdiff/CharDiff.h"
+
+using IOLib::Help;
+using IOLib::HelpFolder;
+using IOLib::Topic;
+
+namespace {
+
+// Equal texts shared by more topics than this say little about where one of
+// them went; they still pair as equal topics, but propose no folder pair and
+// no similar pair.
+constexpr std::size_t kCommonPrint = 16;
+// How far above two equal topics a folder pair is looked for.
+constexpr int kMaxFolderHeight = 64;
+// A sketch value held by more added topics than this is a common phrase.
+constexpr uint32_t kCommonSketchValue = 4;
+// Similar pairs looked at per removed topic, the most promising first.
+constexpr std::size_t kCandidatesPerTopic = 4;
+// Below this many pairs every pair is looked at, without the sketch filter.
+constexpr std::size_t kSmallPairCount = 1024;
+
+// Positions of folders and topics in the order of the file's records: a
+// folder, then its subfolders (each with everything below it), then its topics.
+class CFileOrder {
+public:
+    explicit CFileOrder(const HelpFolder& root) {
+        struct Open {
+            const HelpFolder* folder;
+            uint32_t next;
+        };
+        std::vector<Open> open{{&root, 0}};
+        uint64_t folders = 0;
+        uint64_t topics = 0;
+        m_places[&root].folder = folders++;
+        while (!open.empty()) {
+            Open& top = open.back();
+            if (top.next < top.folder->subfolders.count) {
+                const HelpFolder* child = top.folder->subfolders.GetAt(top.next++);
+                m_places[child].folder = folders++;
+                open.push_back({child, 0});
+                continue;
+            }
+            m_places[top.folder].firstTopic = topics;
+            topics += top.folder->topics.count;
+            open.pop_back();
+        }
+    }
+
+    uint64_t Of(const HelpFolder* folder) const { return m_places.at(folder).folder; }
+    uint64_t Of(const Topic* topic) const {
+        const HelpFolder* parent = topic->parent;
+        return m_places.at(parent).firstTopic + uint64_t(topic - parent->topics.GetAt(0));
+    }
+
+private:
+    struct Place {
+        uint64_t folder = 0;
+        uint64_t firstTopic = 0;
+    };
+    std::unordered_map<const HelpFolder*, Place> m_places;
+};
+
+// Sorts keys by their high half, keeping the order of keys with an equal one.
+void SortByHighHalf(std::vector<uint64_t>& keys) {
+    constexpr int kBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kBits;
+    std::vector<uint64_t> buffer(keys.size());
+    std::vector<std::size_t> starts(kDigits + 1);
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (uint64_t key : keys) {
+            ++starts[((key >> shift) & (kDigits - 1)) + 1];
+        }
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            starts[d + 1] += starts[d];
+        }
+        for (uint64_t key : keys) {
+            buffer[starts[(key >> shift) & (kDigits - 1)]++] = key;
+        }
+        keys.swap(buffer);
+    }
+}
+
+// Items as gathered, put in file order (no file holds 2^32 items of a kind).
+template <class Item>
+void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
+    std::vector<uint64_t> keyed;
+    keyed.reserve(items.size());
+    bool sorted = true;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        keyed.push_back((order.Of(items[i]) << 32) | i);
+        sorted = sorted && (i == 0 || keyed[i] > keyed[i - 1]);
+    }
+    if (sorted) {
+        return;
+    }
+    SortByHighHalf(keyed);
+    std::vector<Item*> ordered;
+    ordered.reserve(items.size());
+    for (uint64_t key : keyed) {
+        ordered.push_back(items[uint32_t(key)]);
+    }
+    items.swap(ordered);
+}
+
+// The removed (or added) items of one file: every topic and folder listed so,
+// and everything inside such folders, in file order.
+struct CSide {
+    std::vector<Topic*> topics;
+    std::vector<HelpFolder*> folders;
+    std::vector<uint64_t> exact;  // ExactTopicHash per topic
+    std::vector<char> topicTaken;
+    std::vector<char> folderTaken;
+    std::unordered_map<const Topic*, uint32_t> topicIndex;
+    std::unordered_map<const HelpFolder*, uint32_t> folderIndex;
+
+    void AddTree(HelpFolder* top) {
+        std::vector<HelpFolder*> open{top};
+        while (!open.empty()) {
+            HelpFolder* folder = open.back();
+            open.pop_back();
+            folders.push_back(folder);
+            for (uint32_t i = 0; i < folder->topics.count; ++i) {
+                topics.push_back(folder->topics.GetAt(i));
+            }
+            for (uint32_t i = folder->subfolders.count; i-- > 0;) {
+                open.push_back(folder->subfolders.GetAt(i));
+            }
+        }
+    }
+
+    void Sort(const CFileOrder& order) {
+        InFileOrder(topics, order);
+        InFileOrder(folders, order);
+        exact.resize(topics.size());
+        for (std::size_t i = 0; i < topics.size(); ++i) {
+            exact[i] = ExactTopicHash(*topics[i]);
+        }
+        topicTaken.assign(topics.size(), 0);
+        folderTaken.assign(folders.size(), 0);
+    }
+
+    void IndexItems() {
+        topicIndex.reserve(topics.size());
+        for (uint32_t i = 0; i < topics.size(); ++i) {
+            topicIndex.emplace(topics[i], i);
+        }
+        folderIndex.reserve(folders.size());
+        for (uint32_t i = 0; i < folders.size(); ++i) {
+            folderIndex.emplace(folders[i], i);
+        }
+    }
+
+    int FolderAt(const HelpFolder* folder) const {
+        const auto found = folderIndex.find(folder);
+        return found == folderIndex.end() ? -1 : int(found->second);
+    }
+};
+
+// Which lists of a record name the items of one side.
+enum class EOnly { Removed, Added };
+
+void Gather(const CFolderDiff& record, CSide& removed, CSide& added) {
+    for (HelpFolder* folder : record.m_removedGroups) {
+        removed.AddTree(folder);
+    }
+    for (HelpFolder* folder : record.m_addedGroups) {
+        added.AddTree(folder);
+    }
+    removed.topics.insert(removed.topics.end(), record.m_removedElements.begin(),
+                          record.m_removedElements.end());
+    added.topics.insert(added.topics.end(), record.m_addedElements.begin(),
+                        record.m_addedElements.end());
+    for (const CFolderDiff& sub : record.m_changedGroups) {
+        Gather(sub, removed, added);
+    }
+}
+
+// The items of one side that a record leaves unpaired.
+void Unpaired(const CFolderDiff& record, EOnly only, CSide& into) {
+    for (HelpFolder* folder :
+         only == EOnly::Removed ? record.m_removedGroups : record.m_addedGroups) {
+        into.AddTree(folder);
+    }
+    const auto& topics = only == EOnly::Removed ? record.m_removedElements : record.m_addedElements;
+    into.topics.insert(into.topics.end(), topics.begin(), topics.end());
+    for (const CFolderDiff& sub : record.m_changedGroups) {
+        Unpaired(sub, only, into);
+    }
+}
+
+std::string Joined(const Topic& topic) {
+    std::string bytes(topic.title.View());
+    bytes += topic.text.View();
+    return bytes;
+}
+
+uint32_t Size(const Topic& topic) {
+    return topic.title.length + topic.text.length;
+}
+
+bool Equal(const Topic& a, const Topic& b) {
+    return a.title.View() == b.title.View() && a.text.View() == b.text.View();
+}
+
+// The length of the longest common subsequence of the two topics' bytes.
+uint32_t CommonBytes(const Topic& a, const Topic& b) {
+    const std::string x = Joined(a);
+    const std::string y = Joined(b);
+    CRegions regions;
+    DiffTexts(std::string_view(x), std::string_view(y), regions);
+    uint32_t common = 0;
+    for (const CRegion& region : regions.m_aRegions) {
+        if (region.m_nKind == REGION_COPY) {
+            common += uint32_t(region.m_nLength);
+        }
+    }
+    return common;
+}
+
+// A pair that may become a move, with what orders it.
+struct CPairing {
+    uint32_t oldIndex;
+    uint32_t newIndex;
+    uint32_t common;  // topics: common bytes; folders: equal topics
+    uint32_t total;   // topics: bytes of both; folders: topics of the smaller
+};
+
+// Higher share first; ties to the earlier old item, then the earlier new one.
+bool HigherShare(const CPairing& a, const CPairing& b) {
+    const uint64_t left = uint64_t(a.common) * b.total;
+    const uint64_t right = uint64_t(b.common) * a.total;
+    if (left != right) {
+        return left > right;
+    }
+    return std::pair(a.oldIndex, a.newIndex) < std::pair(b.oldIndex, b.newIndex);
+}
+
+class CDetector {
+public:
+    CDetector(const Help& oldHelp, const Help& newHelp, const CFolderDiff& root, CMoves& moves)
+        : m_moves(moves) {
+        Gather(root, m_old, m_new);
+        if (m_old.topics.empty() && m_old.folders.empty()) {
+            return;
+        }
+        if (m_new.topics.empty() && m_new.folders.empty()) {
+            return;
+        }
+        const CFileOrder oldOrder(oldHelp.root);
+        const CFileOrder newOrder(newHelp.root);
+        m_old.Sort(oldOrder);
+        m_new.Sort(newOrder);
+        m_ready = true;
+    }
+
+    void Run() {
+        if (!m_ready) {
+            return;
+        }
+        if (!m_old.folders.empty() && !m_new.folders.empty()) {
+            PairFolders();
+        }
+        PairEqualTopics();
+        PairSimilarTopics();
+    }
+
+private:
+    // The topics of one side by exact hash, in file order; taken ones left out.
+    static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken) {
+        CPrintIndex<uint64_t> index(side.topics.size());
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (!skipTaken || !side.topicTaken[i]) {
+                index.Add(side.exact[i], i);
+            }
+        }
+        return index;
+    }
+
+    // ---- folders ----
+
+    // The exact hashes of every topic below a folder, sorted.
+    const std::vector<uint64_t>& HashesBelow(
+        const CSide& side, uint32_t folder,
+        std::unordered_map<uint32_t, std::vector<uint64_t>>& cache) {
+        auto [entry, made] = cache.try_emplace(folder);
+        if (made) {
+            CSide below;
+            below.AddTree(side.folders[folder]);
+            for (const Topic* topic : below.topics) {
+                entry->second.push_back(side.exact[side.topicIndex.at(topic)]);
+            }
+            std::sort(entry->second.begin(), entry->second.end());
+        }
+        return entry->second;
+    }
+
+    static uint32_t CommonCount(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+        uint32_t common = 0;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < a.size() && j < b.size()) {
+            if (a[i] < b[j]) {
+                ++i;
+            } else if (b[j] < a[i]) {
+                ++j;
+            } else {
+                ++common;
+                ++i;
+                ++j;
+            }
+        }
+        return common;
+    }
+
+    void PairFolders() {
+        m_old.IndexItems();
+        m_new.IndexItems();
+        // Folders at the same height above two equal topics are proposed as a pair.
+        std::unordered_map<uint64_t, uint32_t> proposed;
+        const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false);
+        const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false);
+        for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
+            const uint64_t print = m_old.exact[o];
+            const uint32_t count = newExact.Count(print);
+            if (count == 0 || count > kCommonPrint || oldExact.Count(print) > kCommonPrint) {
+                continue;
+            }
+            newExact.ForEach(
+                print, [&](uint32_t n) { Propose(*m_old.topics[o], *m_new.topics[n], proposed); });
+        }
+
+        std::unordered_map<uint32_t, std::vector<uint64_t>> oldBelow;
+        std::unordered_map<uint32_t, std::vector<uint64_t>> newBelow;
+        std::vector<CPairing> pairs;
+        for (const auto& [key, count] : proposed) {
+            const uint32_t o = uint32_t(key >> 32);
+            const uint32_t n = uint32_t(key);
+            const auto& a = HashesBelow(m_old, o, oldBelow);
+            const auto& b = HashesBelow(m_new, n, newBelow);
+            const uint32_t common = CommonCount(a, b);
+            const uint32_t smaller = uint32_t(std::min(a.size(), b.size()));
+            if (common > 0 && 2 * uint64_t(common) >= smaller) {
+                pairs.push_back({o, n, common, smaller});
+            }
+        }
+        // The pair with most equal topics first, so that a folder renamed as a
+        // whole pairs before the subfolders inside it.
+        std::sort(pairs.begin(), pairs.end(), [](const CPairing& a, const CPairing& b) {
+            if (a.common != b.common) {
+                return a.common > b.common;
+            }
+            return HigherShare(a, b);
+        });
+        for (const CPairing& pair : pairs) {
+            TryFolderMove(pair.oldIndex, pair.newIndex);
+        }
+    }
+
+    void Propose(const Topic& oldTopic, const Topic& newTopic,
+                 std::unordered_map<uint64_t, uint32_t>& proposed) const {
+        const HelpFolder* a = oldTopic.parent;
+        const HelpFolder* b = newTopic.parent;
+        for (int height = 0; height < kMaxFolderHeight && a && b; ++height) {
+            const int o = m_old.FolderAt(a);
+            const int n = m_new.FolderAt(b);
+            if (o < 0 || n < 0) {
+                return;
+            }
+            ++proposed[(uint64_t(o) << 32) | uint32_t(n)];
+            a = a->parent;
+            b = b->parent;
+        }
+    }
+
+    // Pairs two folders unless the comparison of their contents would pair by
+    // name an item that is already part of another move.
+    void TryFolderMove(uint32_t o, uint32_t n) {
+        if (m_old.folderTaken[o] || m_new.folderTaken[n]) {
+            return;
+        }
+        HelpFolder* oldFolder = m_old.folders[o];
+        HelpFolder* newFolder = m_new.folders[n];
+        CFolderDiff diff;
+        const bool differs = CompareFolder(oldFolder, newFolder, diff);
+
+        std::vector<uint32_t> oldFolders, oldTopics, newFolders, newTopics;
+        if (!Consumed(m_old, oldFolder, diff, EOnly::Removed, oldFolders, oldTopics) ||
+            !Consumed(m_new, newFolder, diff, EOnly::Added, newFolders, newTopics)) {
+            return;
+        }
+        for (uint32_t i : oldFolders)
+            m_old.folderTaken[i] = 1;
+        for (uint32_t i : oldTopics)
+            m_old.topicTaken[i] = 1;
+        for (uint32_t i : newFolders)
+            m_new.folderTaken[i] = 1;
+        for (uint32_t i : newTopics)
+            m_new.topicTaken[i] = 1;
+        m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs));
+    }
+
+    // The items below `top` that the comparison pairs by name (top included),
+    // or false when one of them is taken already.
+    static bool Consumed(const CSide& side, HelpFolder* top, const CFolderDiff& diff, EOnly only,
+                         std::vector<uint32_t>& folders, std::vector<uint32_t>& topics) {
+        CSide left;
+        Unpaired(diff, only, left);
+        left.IndexItems();
+        CSide below;
+        below.AddTree(top);
+        for (const HelpFolder* folder : below.folders) {
+            if (left.folderIndex.count(folder)) {
+                continue;
+            }
+            const uint32_t i = side.folderIndex.at(folder);
+            if (side.folderTaken[i]) {
+                return false;
+            }
+            folders.push_back(i);
+        }
+        for (const Topic* topic : below.topics) {
+            if (left.topicIndex.count(topic)) {
+                continue;
+            }
+            const uint32_t i = side.topicIndex.at(topic);
+            if (side.topicTaken[i]) {
+                return false;
+            }
+            topics.push_back(i);
+        }
+        return true;
+    }
+
+    // ---- topics ----
+
+    void AddTopicMove(uint32_t o, uint32_t n, uint32_t common, uint32_t total) {
+        m_old.topicTaken[o] = 1;
+        m_new.topicTaken[n] = 1;
+        m_moves.Add(CTopicMove(m_old.topics[o], m_new.topics[n], common, total));
+    }
+
+    // Equal topics pair in file order: the first removed one with the first
+    // added one of the same content, and so on.
+    void PairEqualTopics() {
+        CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true);
+        for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
+            uint32_t n = 0;
+            if (m_old.topicTaken[o] || !newExact.TakeFirst(m_old.exact[o], n)) {
+                continue;
+            }
+            const Topic& x = *m_old.topics[o];
+            // Prints of different texts meet by a rare chance; such a pair is left alone.
+            if (Equal(x, *m_new.topics[n])) {
+                AddTopicMove(o, n, Size(x), 2 * Size(x));
+            }
+        }
+    }
+
+    // Whether two sizes allow the least similarity at all: the common bytes
+    // are at most the smaller size.
+    static bool SizesFit(uint32_t a, uint32_t b) {
+        return 100 * uint64_t(std::min(a, b)) * 2 >= kMoveSimilarityPercent * (uint64_t(a) + b);
+    }
+
+    void Consider(uint32_t o, uint32_t n, std::vector<CPairing>& pairs) {
+        const Topic& x = *m_old.topics[o];
+        const Topic& y = *m_new.topics[n];
+        const uint32_t sx = Size(x);
+        const uint32_t sy = Size(y);
+        if (!SizesFit(sx, sy)) {
+            return;
+        }
+        const uint32_t total = sx + sy;
+        const uint32_t common = CommonBytes(x, y);
+        if (100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * total) {
+            pairs.push_back({o, n, common, total});
+        }
+    }
+
+    void PairSimilarTopics() {
+        std::vector<uint32_t> olds, news;
+        for (uint32_t i = 0; i < m_old.topics.size(); ++i) {
+            if (!m_old.topicTaken[i])
+                olds.push_back(i);
+        }
+        for (uint32_t i = 0; i < m_new.topics.size(); ++i) {
+            if (!m_new.topicTaken[i])
+                news.push_back(i);
+        }
+        if (olds.empty() || news.empty()) {
+            return;
+        }
+        std::vector<CPairing> pairs;
+        if (olds.size() * news.size() <= kSmallPairCount) {
+            for (uint32_t o : olds) {
+                for (uint32_t n : news) {
+                    Consider(o, n, pairs);
+                }
+            }
+        } else {
+            for (const auto& [o, n] : SketchCandidates(olds, news)) {
+                Consider(o, n, pairs);
+            }
+        }
+        std::sort(pairs.begin(), pairs.end(), HigherShare);
+        for (const CPairing& p : pairs) {
+            if (!m_old.topicTaken[p.oldIndex] && !m_new.topicTaken[p.newIndex]) {
+                AddTopicMove(p.oldIndex, p.newIndex, p.common, p.total);
+            }
+        }
+    }
+
+    // (value << 32 | position) of every sketch value of the given topics, in
+    // order of value, then position; and each topic's number of values.
+    std::vector<uint64_t> SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
+                                       std::vector<uint8_t>& counts) const {
+        std::vector<uint64_t> values;
+        values.reserve(topics.size() * kSketchSize);
+        counts.resize(topics.size());
+        for (uint32_t k = 0; k < topics.size(); ++k) {
+            const CTopicSketch sketch = SketchTopic(*side.topics[topics[k]]);
+            counts[k] = sketch.m_nCount;
+            for (int v = 0; v < sketch.m_nCount; ++v) {
+                values.push_back((uint64_t(sketch.m_aValues[v]) << 32) | k);
+            }
+        }
+        SortByHighHalf(values);
+        return values;
+    }
+
+    // Pairs whose sketches share values that few topics hold: at most
+    // kCandidatesPerTopic per removed topic, those sharing most first. Sorting
+    // and merging keeps the memory in order, which matters more here than the
+    // number of steps.
+    std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(const std::vector<uint32_t>& olds,
+                                                                const std::vector<uint32_t>& news) {
+        std::vector<uint8_t> oldCounts;
+        std::vector<uint8_t> newCounts;
+        const std::vector<uint64_t> a = SketchValues(m_old, olds, oldCounts);
+        const std::vector<uint64_t> b = SketchValues(m_new, news, newCounts);
+
+        // (old position << 32 | new position), once per value they share.
+        std::vector<uint64_t> meetings;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < a.size() && j < b.size()) {
+            const uint32_t va = uint32_t(a[i] >> 32);
+            const uint32_t vb = uint32_t(b[j] >> 32);
+            if (va != vb) {
+                va < vb ? ++i : ++j;
+                continue;
+            }
+            std::size_t iEnd = i;
+            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va) {
+                ++iEnd;
+            }
+            std::size_t jEnd = j;
+            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va) {
+                ++jEnd;
+            }
+            if (jEnd - j <= kCommonSketchValue && iEnd - i <= kCommonSketchValue) {
+                for (std::size_t x = i; x < iEnd; ++x) {
+                    for (std::size_t y = j; y < jEnd; ++y) {
+                        meetings.push_back((a[x] << 32) | uint32_t(b[y]));
+                    }
+                }
+            }
+            i = iEnd;
+            j = jEnd;
+        }
+        SortByHighHalf(meetings);
+
+        std::vector<std::pair<uint32_t, uint32_t>> candidates;
+        std::vector<std::pair<int, uint32_t>> met;  // (-shared values, new position)
+        for (std::size_t m = 0; m < meetings.size();) {
+            const uint32_t o = uint32_t(meetings[m] >> 32);
+            met.clear();
+            for (; m < meetings.size() && uint32_t(meetings[m] >> 32) == o; ++m) {
+                const uint32_t k = uint32_t(meetings[m]);
+                auto entry = std::find_if(met.begin(), met.end(),
+                                          [k](const auto& e) { return e.second == k; });
+                if (entry == met.end()) {
+                    met.push_back({-1, k});
+                } else {
+                    --entry->first;
+                }
+            }
+            // A sketch of a text with few windows holds few values; one shared
+            // value is then as telling as two of a full sketch.
+            std::size_t kept = 0;
+            for (const auto& entry : met) {
+                const int fewest = std::min<int>(oldCounts[o], newCounts[entry.second]);
+                if (-entry.first >= std::min(2, fewest)) {
+                    met[kept++] = entry;
+                }
+            }
+            met.resize(kept);
+            const std::size_t keep = std::min(met.size(), kCandidatesPerTopic);
+            std::partial_sort(met.begin(), met.begin() + long(keep), met.end());
+            for (std::size_t k = 0; k < keep; ++k) {
+                candidates.push_back({olds[o], news[met[k].second]});
+            }
+        }
+        return candidates;
+    }
+
+    CMoves& m_moves;
+    CSide m_old;
+    CSide m_new;
+    bool m_ready = false;
+};
+
+}  // namespace
+
+void DetectMoves(const Help& oldHelp, const Help& newHelp, const CFolderDiff& root, CMoves& moves) {
+    moves.Clear();
+    CDetector detector(oldHelp, newHelp, root, moves);
+    detector.Run();
+}

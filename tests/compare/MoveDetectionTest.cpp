@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/DiffWalk.h"
+#include "compare/Matching.h"
+#include "compare/MoveDetection.h"
+#include "tests/compare/RecordDump.h"
+#include "tools/zhpdesc/HelpDescription.h"
+
+namespace {
+
+using IOLib::HelpFolder;
+using IOLib::Topic;
+
+std::string Place(const std::vector<std::string_view>& path, std::string_view label) {
+    std::string out;
+    for (std::string_view folder : path) {
+        out += std::string(folder) + "/";
+    }
+    return out + std::string(label);
+}
+
+char Mark(DiffState state) {
+    switch (state) {
+        case DiffState::Removed:
+            return '-';
+        case DiffState::Added:
+            return '+';
+        case DiffState::Changed:
+            return '~';
+        default:
+            return '=';
+    }
+}
+
+// Every move, one a line: "topic OLD -> NEW N%" (with the merged title and
+// text below when they differ) and "folder OLD -> NEW" with the comparison of
+// the two folders below it, as marks and labels.
+std::string DumpMoves(const CMoves& moves) {
+    std::string out;
+    for (const CFolderMove& move : moves.GetFolderMoves()) {
+        out += "folder " + Place(move.GetOldPath(), move.GetOld()->name.View()) + " -> " +
+               Place(move.GetNewPath(), move.GetNew()->name.View()) + "\n";
+        WalkComparison(move.GetDiff(), [&](const CDiffItem& item, int depth) {
+            if (depth == 0) {
+                return;
+            }
+            const std::string_view label = item.IsFolder() ? item.GetFolder()->name.View()
+                                                           : FirstWordOf(item.GetTopic()->title);
+            out += std::string(2 * depth, ' ') + Mark(item.GetState()) + ' ' + std::string(label) +
+                   (item.IsFolder() ? "/" : "") + "\n";
+        });
+    }
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        out += "topic " + Place(move.GetOldPath(), FirstWordOf(move.GetOld()->title)) + " -> " +
+               Place(move.GetNewPath(), FirstWordOf(move.GetNew()->title)) + " " +
+               std::to_string(move.GetSimilarityPercent()) + "%\n";
+        if (move.TextsDiffer()) {
+            out += "  title " + DumpRegions(move.GetDiff().GetRegions(TOPIC_FIELD_TITLE)) + "\n";
+            out += "  text " + DumpRegions(move.GetDiff().GetRegions(TOPIC_FIELD_TEXT)) + "\n";
+        }
+    }
+    return out;
+}
+
+struct MoveCase {
+    const char* name;
+    const char* oldFile;
+    const char* newFile;
+    const char* moves;  // as DumpMoves writes them
+};
+
+// clang-format off
+const MoveCase kMoveCases[] = {
+    {"TopicMovedUnchanged",
+     "folder A\n  topic t move\n    | body\nfolder B\n",
+     "folder A\nfolder B\n  topic t move\n    | body\n",
+     "topic A/t -> B/t 100%\n"},
+
+    {"TopicMovedAndEdited",
+     "folder A\n  topic t move\n    | abcdefgh\nfolder B\n",
+     "folder A\nfolder B\n  topic t move\n    | abcXefgh\n",
+     "topic A/t -> B/t 92%\n"
+     "  title t move\n"
+     "  text abc[-d-]{+X+}efgh\n"},
+
+    {"TopicWithANewFirstWordStaysInPlace",
+     "topic Intro to the program\n  | text\n",
+     "topic Start to the program\n  | text\n",
+     "topic Intro -> Start 87%\n"
+     "  title [-In-]{+S+}t{+a+}r[-o-]{+t+} to the program\n"
+     "  text text\n"},
+
+    {"TopicMovedOutOfARemovedFolder",
+     "folder Gone\n  topic t\n    | body\n",
+     "topic t\n  | body\n",
+     "topic Gone/t -> t 100%\n"},
+
+    {"TheMostSimilarCandidateTakesThePlace",
+     "topic a\n  | hello wide world\ntopic b\n  | hello world\n",
+     "topic c\n  | hello world\n",
+     "topic b -> c 91%\n"
+     "  title [-b-]{+c+}\n"
+     "  text hello world\n"},
+
+    {"EqualCandidatesGoToTheEarlierOldTopic",
+     "folder A\n  topic t\n    | same\nfolder B\n  topic t\n    | same\nfolder C\n",
+     "folder A\nfolder B\nfolder C\n  topic t\n    | same\n",
+     "topic A/t -> C/t 100%\n"},
+
+    {"SimilarTieGoesToTheEarlierOldTopic",
+     "topic x\n  | same\ntopic y\n  | same\nfolder F\n  topic s\n    | same\n",
+     "folder G\n  topic s\n    | same\ntopic q\n  | same\n",
+     "folder F -> G\n"
+     "  = s\n"
+     "topic x -> q 80%\n"
+     "  title [-x-]{+q+}\n"
+     "  text same\n"},
+
+    {"FolderRenamedInPlace",
+     "folder Old\n  topic a\n    | 1\n  topic b\n    | 2\n",
+     "folder New\n  topic a\n    | 1\n  topic b\n    | 3\n",
+     "folder Old -> New\n"
+     "  = a\n"
+     "  ~ b\n"},
+
+    {"FolderMovedUnderAnotherParent",
+     "folder P\n  folder F\n    folder Inner\n      topic i\n        | deep\n    topic a\n      | 1\n"
+     "folder Q\n",
+     "folder P\nfolder Q\n  folder F\n    folder Inner\n      topic i\n        | deep\n"
+     "    topic a\n      | 1\n",
+     "folder P/F -> Q/F\n"
+     "  = Inner/\n"
+     "    = i\n"
+     "  = a\n"},
+
+    {"TopicLeftInAPairedFolderMovesOn",
+     "folder Old\n  topic a\n    | 1\n  topic b\n    | 2\n  topic c\n    | elsewhere\nfolder Keep\n",
+     "folder New\n  topic a\n    | 1\n  topic b\n    | 2\nfolder Keep\n  topic c\n    | elsewhere\n",
+     "folder Old -> New\n"
+     "  - c\n"
+     "  = a\n"
+     "  = b\n"
+     "topic Old/c -> Keep/c 100%\n"},
+
+    {"FolderWithTooFewEqualTopicsIsNoMove",
+     "folder X\n  topic a\n    | 1\n  topic b\n    | 2\n  topic c\n    | 3\n",
+     "folder Y\n  topic a\n    | 1\n  topic d\n    | 4\n  topic e\n    | 5\n",
+     "topic X/a -> Y/a 100%\n"},
+
+    {"SimilarityOfExactlyHalfPairs",
+     "topic p\n  | abcdefghijklmnopqrstuvwxy\n",
+     "topic q\n  | abcdefghijklm012345678901\n",
+     "topic p -> q 50%\n"
+     "  title [-p-]{+q+}\n"
+     "  text abcdefghijklm[-nopqrstuvwxy-]{+012345678901+}\n"},
+
+    {"SimilarityJustUnderHalfDoesNotPair",
+     "topic p\n  | abcdefghijklmnopqrstuvwxy\n",
+     "topic q\n  | abcdefghijkl0123456789012\n",
+     ""},
+
+    {"NothingToPair",
+     "topic a\n  | xxxx\nfolder F\n  topic f\n    | 1\n",
+     "topic b\n  | yyyy\nfolder G\n  topic g\n    | 2\n",
+     ""},
+};
+// clang-format on
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MoveDetectionTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveDetectionTest, FindsTheMovesAndLeavesTheComparisonAsItIs) {
+    const MoveCase& c = GetParam();
+    auto oldHelp = ParseHelpDescription(c.oldFile);
+    auto newHelp = ParseHelpDescription(c.newFile);
+    CFolderDiff root;
+    CompareHelp(oldHelp.get(), newHelp.get(), root);
+    const std::string before = DumpRecord(root, *oldHelp, *newHelp);
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    EXPECT_EQ(DumpMoves(moves), c.moves);
+    EXPECT_EQ(DumpRecord(root, *oldHelp, *newHelp), before);
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        EXPECT_EQ(moves.FindFrom(move.GetOld()), &move);
+        EXPECT_EQ(moves.FindTo(move.GetNew()), &move);
+    }
+    for (const CFolderMove& move : moves.GetFolderMoves()) {
+        EXPECT_EQ(moves.FindFrom(move.GetOld()), &move);
+        EXPECT_EQ(moves.FindTo(move.GetNew()), &move);
+        EXPECT_EQ(move.GetDiff().m_group, move.GetOld());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MoveDetectionTest, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetectMovesTest, EmptiesAnEarlierResult) {
+    auto a = ParseHelpDescription("folder A\n  topic t\n    | x\nfolder B\n");
+    auto b = ParseHelpDescription("folder A\nfolder B\n  topic t\n    | x\n");
+    CFolderDiff root;
+    CompareHelp(a.get(), b.get(), root);
+    CMoves moves;
+    DetectMoves(*a, *b, root, moves);
+    ASSERT_EQ(moves.GetTopicMoves().size(), 1u);
+    CompareHelp(a.get(), a.get(), root);
+    DetectMoves(*a, *a, root, moves);
+    EXPECT_TRUE(moves.IsEmpty());
+    EXPECT_EQ(moves.FindFrom(a->root.subfolders.GetAt(0)->topics.GetAt(0)), nullptr);
+}
+
+}  // namespace

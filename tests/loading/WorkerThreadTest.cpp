@@ -1,0 +1,127 @@
+// The worker thread that loads and compares: its stack, its result, its failures,
+// and the deepest file the reader accepts, loaded and compared on it.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "compare/Matching.h"
+#include "iolib/Help.h"
+#include "loading/HelpLoading.h"
+#include "loading/WorkerThread.h"
+#include "tests/iolib/RecordBytes.h"
+#include "textdiff/CharDiff.h"
+
+namespace {
+
+using namespace RecordBytes;
+
+std::size_t CurrentStackSize() {
+    pthread_attr_t attributes;
+    EXPECT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+    std::size_t size = 0;
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+}
+
+TEST(WorkerThread, RunsOnAStackOfTheSizeAsked) {
+    EXPECT_GE(RunWithStack(CurrentStackSize), kWorkerStackSize);
+    EXPECT_GE(RunWithStack(CurrentStackSize, std::size_t(32) << 20), std::size_t(32) << 20);
+}
+
+TEST(WorkerThread, HandsBackWhatTheJobThrows) {
+    EXPECT_THROW(RunWithStack([]() -> int { throw std::bad_alloc(); }), std::bad_alloc);
+    // The character diff throws its message as text.
+    try {
+        RunWithStack([] { throw "error: diff failed"; });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "error: diff failed");
+    }
+}
+
+TEST(WorkerThread, TheCallerGoesOnWhileTheJobRuns) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    CBackgroundJob<std::string> job([released] {
+        released.wait();
+        return std::string("done");
+    });
+    EXPECT_FALSE(job.IsDone());
+    release.set_value();
+    EXPECT_EQ(job.Get(), "done");
+}
+
+TEST(WorkerThread, DestroyingARunningJobWaitsForIt) {
+    bool finished = false;
+    {
+        CBackgroundJob<void> job([&finished] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            finished = true;
+        });
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST(WorkerThread, AStackThatCannotBeHadIsRefused) {
+    EXPECT_THROW(CStackThread([] {}, 1), std::system_error);  // below the minimum
+}
+
+// Folders nested `depth` levels below the root, the innermost holding one topic.
+std::string NestedFile(unsigned depth, const std::string& innermostText) {
+    std::string folder = Folder(depth, "level", 0, "", 1, Topic(1, "deep topic", innermostText));
+    for (unsigned level = depth; level-- > 1;) {
+        folder = Folder(level, "level", 1, folder, 0, "");
+    }
+    return Help(1, Folder(0, "", 1, folder, 0, ""));
+}
+
+std::unique_ptr<IOLib::Help> LoadBytes(const std::string& bytes) {
+    const auto length = static_cast<uint32_t>(bytes.size());
+    auto block = std::make_unique<unsigned char[]>(length);
+    std::memcpy(block.get(), bytes.data(), length);
+    std::string error;
+    auto help = LoadHelp(std::move(block), length, error);
+    if (!help) {
+        throw std::runtime_error(error);
+    }
+    return help;
+}
+
+// The deepest valid pair, differing only in the innermost topic, so that the
+// comparison descends through every level: loaded and compared on the worker,
+// as the program's background comparison does.
+TEST(WorkerThread, LoadsAndComparesTheDeepestValidFile) {
+    InstallDiffAllocator();
+    const unsigned depth = IOLib::HelpFolder::kMaxDepth;
+    const std::string oldBytes = NestedFile(depth, "old text");
+    const std::string newBytes = NestedFile(depth, "new text");
+    unsigned changedLevels = 0;
+    const bool differs = RunWithStack([&] {
+        auto oldHelp = LoadBytes(oldBytes);
+        auto newHelp = LoadBytes(newBytes);
+        CFolderDiff root;
+        const bool result = CompareHelp(oldHelp.get(), newHelp.get(), root);
+        for (const CFolderDiff* record = &root; !record->m_changedGroups.empty();
+             record = &record->m_changedGroups.front()) {
+            ++changedLevels;
+        }
+        return result;
+    });
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(changedLevels, depth);
+    // One level more is refused, on the worker as anywhere.
+    EXPECT_THROW(RunWithStack([&] { return LoadBytes(NestedFile(depth + 1, "x")); }),
+                 std::runtime_error);
+}
+
+}  // namespace
