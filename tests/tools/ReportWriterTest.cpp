@@ -112,7 +112,8 @@ TEST(ElisionLine, SaysHowManyLinesInRussian) {
 
 // The diffs made on many threads ahead of the writer give the report made
 // one topic at a time, in every format; records that already hold their
-// merged texts are used as they are.
+// merged texts are used as they are. The texts are long and rewritten, so
+// that the diffs take long enough for the workers to be called in.
 TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
     std::mt19937 random(5);
     TestTrees::Node oldRoot{"R", {}, {}};
@@ -122,7 +123,7 @@ TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
         newRoot.folders.push_back({"F" + std::to_string(f), {}, {}});
         for (int t = 0; t < 60; ++t) {
             auto text = [&] {
-                std::string s(random() % 300, 'a');
+                std::string s(2000 + random() % 3000, 'a');
                 for (char& c : s) {
                     c = "ab \r\n"[random() % 5];
                 }

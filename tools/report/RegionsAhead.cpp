@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 
 #include "compare/FieldDiff.h"
@@ -11,6 +12,9 @@ namespace {
 
 // Topics a worker may be ahead of the writer, per worker.
 constexpr std::size_t kWindowPerThread = 4;
+// Diffing the writer does alone before it calls the workers in: less than a
+// thread's start costs, more than the diffs of nearly every report.
+constexpr double kSecondsBeforeWorkers = 0.02;
 
 }  // namespace
 
@@ -26,15 +30,18 @@ unsigned UsableCores() {
 CRegionsAhead::CRegionsAhead(std::vector<const CTopicDiff*> records, unsigned threads)
     : m_records(std::move(records)),
       m_slots(m_records.size()),
-      m_window(std::max<std::size_t>(1, threads) * kWindowPerThread) {
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, m_records.size()));
+      m_window(std::max<std::size_t>(1, threads) * kWindowPerThread),
+      m_threads(static_cast<unsigned>(std::min<std::size_t>(threads, m_records.size()))) {}
+
+void CRegionsAhead::StartWorkers() {
     try {
-        for (unsigned t = 0; t < threads; ++t) {
+        for (unsigned t = 0; t < m_threads; ++t) {
             m_workers.emplace_back([this] { Work(); });
         }
     } catch (...) {
         // Fewer workers (or none) only make the writer diff more topics itself.
     }
+    m_threads = 0;
 }
 
 CRegionsAhead::~CRegionsAhead() {
@@ -42,7 +49,7 @@ CRegionsAhead::~CRegionsAhead() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_workReady.notify_all();
     for (std::thread& worker : m_workers) {
         worker.join();
     }
@@ -70,7 +77,7 @@ void CRegionsAhead::Make(const CTopicDiff& record, Slot& slot) {
 void CRegionsAhead::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        m_workReady.wait(lock, [this] {
             return m_stopping || m_next >= m_records.size() || m_next < m_written + m_window;
         });
         if (m_stopping || m_next >= m_records.size()) {
@@ -83,7 +90,7 @@ void CRegionsAhead::Work() {
         lock.lock();
         made.done = true;
         m_slots[index] = std::move(made);
-        m_changed.notify_all();
+        m_slotDone.notify_one();  // only the writer waits for slots
     }
 }
 
@@ -93,13 +100,21 @@ CRegionsAhead::Texts CRegionsAhead::Get(std::size_t index) {
         // No worker has taken it (there may be none): the writer makes it now.
         m_next = index + 1;
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
         Slot made;
         Make(*m_records[index], made);
+        if (m_threads > 0) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            m_writerDiffSeconds += spent.count();
+            if (m_writerDiffSeconds > kSecondsBeforeWorkers) {
+                StartWorkers();
+            }
+        }
         lock.lock();
         made.done = true;
         m_slots[index] = std::move(made);
     }
-    m_changed.wait(lock, [&] { return m_slots[index].done; });
+    m_slotDone.wait(lock, [&] { return m_slots[index].done; });
     const Slot& slot = m_slots[index];
     if (slot.failure) {
         std::rethrow_exception(slot.failure);
@@ -118,5 +133,5 @@ void CRegionsAhead::Release(std::size_t index) {
         m_slots[index].fields.reset();
         m_written = std::max(m_written, index + 1);
     }
-    m_changed.notify_all();
+    m_workReady.notify_one();  // one more record may be taken
 }

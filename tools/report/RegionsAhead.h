@@ -16,7 +16,9 @@
 // others, so they run on all cores while the output stays in tree order. The
 // workers stay at most a window ahead and each topic's texts are dropped once
 // written, so memory holds a window of merged texts, not all of them. A record
-// that already has its merged texts is used as it is.
+// that already has its merged texts is used as it is. The workers start only
+// once the writer has spent a while diffing, so that a report whose diffs are
+// quick (most are) costs no threads at all.
 class CRegionsAhead {
 public:
     using Fields = CTopicDiff::Fields;
@@ -26,8 +28,8 @@ public:
         const CRegions* text;
     };
 
-    // `records` in the order the writer will ask for them; `threads` workers
-    // (none: the writer diffs each topic itself when it gets there).
+    // `records` in the order the writer will ask for them; at most `threads`
+    // workers (none: the writer diffs each topic itself when it gets there).
     CRegionsAhead(std::vector<const CTopicDiff*> records, unsigned threads);
     ~CRegionsAhead();
     CRegionsAhead(const CRegionsAhead&) = delete;
@@ -48,13 +50,17 @@ private:
     };
 
     void Work();
+    void StartWorkers();
     static void Make(const CTopicDiff& record, Slot& slot);
 
     std::vector<const CTopicDiff*> m_records;
     std::vector<Slot> m_slots;
     std::size_t m_window;
+    unsigned m_threads;
+    double m_writerDiffSeconds = 0;  // spent by the writer before the workers start
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_workReady;  // a worker may take the next record
+    std::condition_variable m_slotDone;   // the writer's record may be ready
     std::size_t m_next = 0;     // the next record a worker takes
     std::size_t m_written = 0;  // records before this one are released
     bool m_stopping = false;
