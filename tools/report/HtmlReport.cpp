@@ -46,7 +46,7 @@ del{color:#d00;text-decoration:line-through}
 ins{color:#00d;text-decoration:underline}
 .sg{font-weight:normal}
 .x{color:#888}
-body.old ins,body.new del,body.old .sg,body.new .sg{display:none}
+body.old ins,body.new del,body.old .sg,body.new .sg,body.old .n,body.new .o{display:none}
 body.old del,body.new ins{color:inherit;text-decoration:none}
 .chg.here{outline:2px solid #fc0}
 )";
@@ -129,14 +129,40 @@ void AppendHtmlUtf8(std::string& out, std::string_view utf8) {
     }
 }
 
+int KindOf(const CRegion& region) {
+    return region.m_nKind >= REGION_COPY && region.m_nKind <= REGION_INSERTION ? region.m_nKind
+                                                                               : REGION_COPY;
+}
+
 // The merged text of a field: deletions in <del>, insertions in <ins>; a changed
-// line break also shows its sign, which the old and new views hide.
+// line break also shows its sign, which the old and new views hide. A break
+// ends a line where it ends one in the old or the new text: its last character
+// ("\n", or a "\r" that no "\n" follows in that text). One that ends a line
+// in one text only gets a <br> that the other text's view hides, so each view
+// shows exactly the breaks of its text, however a "\r\n" is split.
 void AppendHtmlMerged(std::string& out, const CRegions& regions) {
+    std::string oldText;
+    std::string newText;
     for (const CRegion& region : regions.m_aRegions) {
-        const int kind = region.m_nKind >= REGION_COPY && region.m_nKind <= REGION_INSERTION
-                             ? region.m_nKind
-                             : REGION_COPY;
+        const int kind = KindOf(region);
+        if (kind != REGION_INSERTION) {
+            oldText += region.m_strText;
+        }
+        if (kind != REGION_DELETION) {
+            newText += region.m_strText;
+        }
+    }
+    auto endsLine = [](const std::string& text, std::size_t at) {
+        return text[at] == '\n' || at + 1 == text.size() || text[at + 1] != '\n';
+    };
+    std::size_t oldAt = 0;
+    std::size_t newAt = 0;
+    for (const CRegion& region : regions.m_aRegions) {
+        const int kind = KindOf(region);
         const std::string_view text = region.m_strText;
+        if (text.empty()) {
+            continue;
+        }
         if (kind != REGION_COPY) {
             out += '<';
             out += kRegionTags[kind];
@@ -144,20 +170,42 @@ void AppendHtmlMerged(std::string& out, const CRegions& regions) {
         }
         std::size_t i = 0;
         while (i < text.size()) {
-            const std::size_t end = text.find_first_of("\r\n", i);
+            std::size_t end = text.find_first_of("\r\n", i);
             if (end == std::string_view::npos) {
-                AppendHtmlText(out, text.substr(i));
-                break;
+                end = text.size();
             }
             AppendHtmlText(out, text.substr(i, end - i));
-            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            const std::size_t run = end - i;
+            oldAt += kind != REGION_INSERTION ? run : 0;
+            newAt += kind != REGION_DELETION ? run : 0;
+            if (end == text.size()) {
+                break;
+            }
+            const bool inOld = kind != REGION_INSERTION;
+            const bool inNew = kind != REGION_DELETION;
             if (kind != REGION_COPY) {
+                const bool crlf =
+                    text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
                 out += "<b class=sg>";
                 out += crlf ? kCrLfSign : text[end] == '\r' ? kCrSign : kLfSign;
                 out += "</b>";
+                if (crlf) {
+                    // The sign stands for both characters; the "\n" ends the line.
+                    oldAt += inOld ? 1 : 0;
+                    newAt += inNew ? 1 : 0;
+                    ++end;
+                }
             }
-            out += '\n';
-            i = end + (crlf ? 2 : 1);
+            const bool oldLine = inOld && endsLine(oldText, oldAt);
+            const bool newLine = inNew && endsLine(newText, newAt);
+            if (oldLine && newLine) {
+                out += '\n';
+            } else if (oldLine || newLine) {
+                out += oldLine ? "<br class=o>" : "<br class=n>";
+            }
+            oldAt += inOld ? 1 : 0;
+            newAt += inNew ? 1 : 0;
+            i = end + 1;
         }
         if (kind != REGION_COPY) {
             out += "</";
