@@ -34,7 +34,7 @@ h2{font-size:15px;margin:16px 12px 4px;font-family:"Liberation Mono",monospace}
 main{padding:4px 12px 40px}
 details,.t{margin-left:18px}
 summary{cursor:pointer;list-style-position:outside}
-.ic{display:inline-block;width:16px;height:16px;vertical-align:-3px;margin-right:4px}
+.lb::before{content:"";display:inline-block;width:16px;height:16px;vertical-align:-3px;margin-right:4px}
 .removed>.lb,.removed>summary>.lb{color:#a00}
 .added>.lb,.added>summary>.lb{color:#00a}
 .nav{font-size:12px;margin-left:8px;text-decoration:none;color:#555}
@@ -227,13 +227,12 @@ public:
         m_buffer += change ? " chg\"" : "\"";
         Anchor(change);
         m_buffer += "><summary>";
-        Icon(kFolderIcons[static_cast<int>(folder.state)]);
         m_buffer += "<span class=lb>";
         if (folder.folder) {
             AppendHtmlText(m_buffer, folder.folder->name.View());
         }
         m_buffer += "/</span>";
-        Links(change);
+        Links(change, false);
         m_buffer += "</summary>\n";
         m_states.push_back(folder.state);
     }
@@ -251,11 +250,10 @@ public:
         m_buffer += change ? " chg\"" : "\"";
         Anchor(change);
         m_buffer += '>';
-        Icon(kTopicIcons[static_cast<int>(topic.state)]);
         m_buffer += "<span class=lb>";
         AppendHtmlText(m_buffer, GetFirstWord(topic.topic->title));
         m_buffer += "</span>";
-        Links(change);
+        Links(change, topic.diff != nullptr);
         if (topic.diff) {
             m_buffer += "<div class=fl><span class=cp>title</span><div class=tx>";
             AppendHtmlMerged(m_buffer, *topic.title);
@@ -288,8 +286,15 @@ private:
         }
     }
 
-    void Links(bool change) {
+    // Counts a change; a changed topic also links to its neighbours. The many
+    // one-sided items get none, which keeps a large page light: the page's
+    // own links and keys step through all changes.
+    void Links(bool change, bool linked) {
         if (!change) {
+            return;
+        }
+        if (!linked) {
+            ++m_changes;
             return;
         }
         if (m_changes > 0) {
@@ -303,12 +308,6 @@ private:
 
     std::string Id(long change) const {
         return "p" + std::to_string(m_pair) + "c" + std::to_string(change);
-    }
-
-    void Icon(int index) {
-        m_buffer += "<i class=\"ic i";
-        m_buffer += std::to_string(index);
-        m_buffer += "\"></i>";
     }
 
     void FlushIfFull() {
@@ -342,11 +341,12 @@ void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string
     AppendHtmlUtf8(page, title);
     page += "</title>\n<style>";
     page += kStyle;
-    for (const int icon : kFolderIcons) {
-        page += ".i" + std::to_string(icon) + "{background:url(" + StateIconDataUri(icon) + ")}\n";
-    }
-    for (const int icon : kTopicIcons) {
-        page += ".i" + std::to_string(icon) + "{background:url(" + StateIconDataUri(icon) + ")}\n";
+    // Each picture once, drawn in front of the labels of its kind and state.
+    for (int state = 0; state < 4; ++state) {
+        page += std::string(".f.") + kStateClasses[state] + ">summary>.lb::before{background:url(" +
+                StateIconDataUri(kFolderIcons[state]) + ")}\n";
+        page += std::string(".t.") + kStateClasses[state] + ">.lb::before{background:url(" +
+                StateIconDataUri(kTopicIcons[state]) + ")}\n";
     }
     page += "</style></head>\n<body class=merged>\n<header><h1>";
     AppendHtmlUtf8(page, title);
