@@ -25,7 +25,7 @@ run() {
     local status=0
     /usr/bin/time -f '%e %M' -o "$out/time" "$@" > "$out/report" || status=$?
     [ "$status" -le 1 ] || { echo "failed: $*" >&2; exit 1; }
-    cat "$out/time"
+    tail -n 1 "$out/time"
 }
 median() { sort -n | sed -n 2p; }
 
