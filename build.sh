@@ -16,7 +16,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(g++ make cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
+          qt6-base-dev qt6-translations-l10n xvfb xauth xdotool imagemagick fonts-liberation2
+          openbox x11-utils
           clang libclang-rt-14-dev libgit2-dev libdtl-dev time libxxhash-dev
           nlohmann-json3-dev chromium git
           dpkg-dev file man-db lintian desktop-file-utils appstream)

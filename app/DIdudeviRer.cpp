@@ -1,29 +1,95 @@
 #include "app/DIdudeviRer.h"
 
-#include <QEventLoop>
+#include <cstdio>
 
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/ComparisonLaunch.h"
 #include "app/DudadivDlg.h"
 #include "app/GuiResources.h"
+#include "compare/Matching.h"
+#include "loading/UserMessages.h"
 #include "textdiff/CharDiff.h"
 #include "viewer/HelpDiffFrame.h"
+
+namespace {
+
+const char* const kSettingsName = "orvdiff";
+const char* const kUsage = "Использование: orvdiff [СТАРЫЙ_ФАЙЛ [НОВЫЙ_ФАЙЛ]]\n";
+// Set in the environment by the tests of the command line: every window that a
+// start from the command line shows is printed to stdout and closed once shown.
+const char* const kAutoCloseVariable = "ORVDIFF_TEST_AUTOCLOSE";
+
+bool AutoClose() {
+    return qEnvironmentVariableIsSet(kAutoCloseVariable);
+}
+
+void Print(const QString& line) {
+    std::fputs((line + '\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The same box that the start dialog shows, with no dialog to own it.
+void ShowFailure(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(CDudadivDlg::kErrorCaption), text,
+                    QMessageBox::Ok);
+    if (AutoClose()) {
+        QTimer::singleShot(0, &box, [&box] {
+            Print(QStringLiteral("message: ") + box.windowTitle() + QStringLiteral(": ") +
+                  box.text());
+            box.accept();
+        });
+    }
+    box.exec();
+}
+
+}  // namespace
 
 DIdudeviRer::DIdudeviRer(int& argc, char** argv) : QApplication(argc, argv) {}
 
 int DIdudeviRer::InitInstance() {
+    setOrganizationName(QString::fromUtf8(kSettingsName));
+    setApplicationName(QString::fromUtf8(kSettingsName));
     InitGuiResources();
+    InstallQtTranslations();  // without them Qt's own texts stay English
     setWindowIcon(AppIcon());
     // The program ends when the start dialog does, not with its last window.
     setQuitOnLastWindowClosed(false);
     InstallDiffAllocator();
-    RunStartDialog();
-    return 0;
+
+    const QStringList names = arguments().mid(1);
+    if (names.size() > 2) {
+        std::fputs(kUsage, stderr);
+        return EXIT_FAILED;
+    }
+    if (names.size() == 2) {
+        return RunComparison(names.at(0), names.at(1));
+    }
+    // One name, as a file manager passes a single file: it becomes the old file.
+    RunStartDialog(names.value(0));
+    return EXIT_OK;
 }
 
-void DIdudeviRer::RunStartDialog() {
+void DIdudeviRer::RunStartDialog(const QString& oldName) {
     {
         // Not QDialog::exec(): that would make the dialog application-modal and
         // block the comparison windows, which must stay usable beside it.
         CDudadivDlg dialog;
+        if (!oldName.isEmpty()) {
+            dialog.m_oldNameEdit->setText(oldName);
+            dialog.m_newNameEdit->setFocus();
+        }
+        if (AutoClose()) {
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                Print(QStringLiteral("dialog: ") + dialog.m_oldNameEdit->text() +
+                      QStringLiteral(" | ") + dialog.m_newNameEdit->text());
+                dialog.reject();
+            });
+        }
         QEventLoop loop;
         QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
         dialog.show();
@@ -32,9 +98,55 @@ void DIdudeviRer::RunStartDialog() {
     CloseComparisonWindows();
 }
 
+int DIdudeviRer::RunComparison(const QString& oldName, const QString& newName) {
+    if (const char* message = CheckFileNames(oldName.toStdString(), newName.toStdString())) {
+        ShowFailure(QString::fromUtf8(message));
+        return EXIT_FAILED;
+    }
+    QEventLoop loop;
+    int status = EXIT_OK;
+    QString failure;
+    QPointer<CHelpDiffFrame> window;
+    CComparisonLaunch launch(
+        oldName, newName, CompareHelp, nullptr,
+        [&](CComparisonLaunch&, CComparisonLaunch::Outcome outcome) {
+            if (outcome.cancelled) {
+                status = EXIT_CANCELLED;
+            } else if (outcome.comparison) {
+                try {
+                    window = OpenComparisonWindow(std::move(outcome.comparison), oldName, newName);
+                } catch (const std::bad_alloc&) {
+                    failure = QString::fromUtf8(kOutOfMemoryMessage);
+                }
+            } else {
+                failure = outcome.failure;
+            }
+            if (window) {
+                QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+                if (AutoClose()) {
+                    QTimer::singleShot(0, window, [window] {
+                        Print(QStringLiteral("window: ") + window->windowTitle());
+                        window->close();
+                    });
+                }
+            } else {
+                loop.quit();
+            }
+        });
+    launch.Start();
+    loop.exec();
+    if (!failure.isEmpty()) {
+        ShowFailure(failure);
+        return EXIT_FAILED;
+    }
+    CloseComparisonWindows();
+    return status;
+}
+
 void DIdudeviRer::CloseComparisonWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* frame = qobject_cast<CHelpDiffFrame*>(window)) {
+            frame->SaveSettings();
             delete frame;
         }
     }

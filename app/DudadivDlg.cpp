@@ -4,17 +4,22 @@
 #include <new>
 
 #include <QContextMenuEvent>
-#include <QFile>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
+#include <QUrl>
 
 #include "app/AboutDlg.h"
 #include "app/GuiResources.h"
+#include "compare/Matching.h"
 #include "loading/HelpLoading.h"
 #include "loading/UserMessages.h"
 #include "ui_StartDialog.h"
@@ -27,22 +32,19 @@ const char* const CDudadivDlg::kDefaultSuffix = "zhp";
 namespace {
 
 const char* const kAboutEntry = "&About orvdiff...";  // string 101
-const char* const kTitleStart = "Сравнение '";
-const char* const kTitleMiddle = "' и '";
-const char* const kTitleEnd = "'";
 
-// The comparison window's height when nothing else decides it: two thirds of
-// the screen's free height, as Qt chooses for a window without a size of its own.
-int DefaultFrameHeight(const QWidget& frame) {
-    constexpr int kNumerator = 2;
-    constexpr int kDenominator = 3;
-    const QScreen* screen = frame.screen();
-    return screen ? screen->availableGeometry().height() * kNumerator / kDenominator
-                  : frame.height();
-}
-
-std::string FileNameBytes(const QString& name) {
-    return QFile::encodeName(name).toStdString();
+// The local files among dropped URLs, in their order.
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            files << url.toLocalFile();
+        }
+    }
+    return files;
 }
 
 // The message of a failure of the comparison or of its window: the diff's own
@@ -66,21 +68,27 @@ CDudadivDlg::CDudadivDlg(QWidget* parent)
     m_ui->setupUi(this);
     DoDataExchange();
     setFixedSize(size());
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A top-level window of its own, not a dialog: the window manager then gives
+    // it a taskbar button instead of tying it to a hidden leader window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(m_icon);
     m_messageBox = [this](const QString& caption, const QString& text) {
         ShowMessageBox(caption, text);
     };
-    m_frameMaker = [](std::unique_ptr<IOLib::Help> oldHelp, std::unique_ptr<IOLib::Help> newHelp) {
-        return std::make_unique<CHelpDiffFrame>(std::move(oldHelp), std::move(newHelp));
-    };
+    m_comparer = CompareHelp;
+    setAcceptDrops(true);
+    for (QLineEdit* edit : {m_oldNameEdit, m_newNameEdit}) {
+        edit->installEventFilter(this);
+    }
     connect(m_ui->openOldButton, &QPushButton::clicked, this, [this] { OnOpenOld(); });
     connect(m_ui->openNewButton, &QPushButton::clicked, this, [this] { OnOpenNew(); });
     connect(m_ui->compareButton, &QPushButton::clicked, this, [this] { OnCompare(); });
     m_oldNameEdit->setFocus();
 }
 
+// Launches still running are cancelled and waited for; they show nothing.
 CDudadivDlg::~CDudadivDlg() = default;
 
 void CDudadivDlg::DoDataExchange() {
@@ -113,10 +121,23 @@ void CDudadivDlg::ChooseFile(QLineEdit& target) {
     dialog.setDefaultSuffix(QString::fromUtf8(kDefaultSuffix));
     // Boxes of the start dialog block the dialog only, never a comparison window.
     dialog.setWindowModality(Qt::WindowModal);
+    // Start where the user was: at the name in this field, else in the folder
+    // of the last file chosen.
+    const QFileInfo typed(target.text());
+    if (!target.text().isEmpty() && typed.absoluteDir().exists()) {
+        dialog.setDirectory(typed.absolutePath());
+        if (typed.isFile()) {
+            dialog.selectFile(typed.fileName());
+        }
+    } else if (!m_lastFolder.isEmpty()) {
+        dialog.setDirectory(m_lastFolder);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    target.setText(dialog.selectedFiles().constFirst());
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    target.setText(chosen);
 }
 
 void CDudadivDlg::OnCompare() {
@@ -126,64 +147,95 @@ void CDudadivDlg::OnCompare() {
         ShowMessage(QString::fromUtf8(message));
         return;
     }
+    // Reading and comparing run on a thread of their own; this dialog and the
+    // comparison windows stay usable, and more launches may run at once.
+    auto launch = std::make_unique<CComparisonLaunch>(
+        oldName, newName, m_comparer, this,
+        [this, oldName, newName](CComparisonLaunch& done, CComparisonLaunch::Outcome outcome) {
+            FinishLaunch(done, std::move(outcome), oldName, newName);
+        });
+    CComparisonLaunch& started = *launch;
+    m_launches.push_back(std::move(launch));
+    started.Start();
+}
 
-    // Everything a launch holds is released before its message is shown, also
-    // when the comparison throws (its own text, or memory running out).
-    QString failure;
-    try {
-        if (LaunchComparison(oldName, newName, failure)) {
-            return;
-        }
-    } catch (...) {
-        failure = FailureText(std::current_exception());
+void CDudadivDlg::FinishLaunch(CComparisonLaunch& launch, CComparisonLaunch::Outcome outcome,
+                               const QString& oldName, const QString& newName) {
+    std::erase_if(m_launches, [&launch](const auto& held) { return held.get() == &launch; });
+    if (outcome.cancelled) {
+        return;  // the user stopped it: nothing to show
     }
+    QString failure = outcome.failure;
+    if (outcome.comparison) {
+        try {
+            // A window's later failures (a diff made when a topic is selected)
+            // show in the dialog's box like the launch's own.
+            OpenComparisonWindow(std::move(outcome.comparison), oldName, newName,
+                                 [dialog = QPointer<CDudadivDlg>(this)](std::exception_ptr error) {
+                                     if (dialog) {
+                                         dialog->ShowMessage(FailureText(error));
+                                     }
+                                 });
+            return;
+        } catch (const std::bad_alloc&) {
+            failure = QString::fromUtf8(kOutOfMemoryMessage);
+        }
+    }
+    // Everything the launch held is released before its message is shown.
     ShowMessage(failure);
 }
 
-bool CDudadivDlg::LaunchComparison(const QString& oldName, const QString& newName,
-                                   QString& failure) {
-    std::string errorText;
-    std::unique_ptr<IOLib::Help> oldHelp;
-    std::unique_ptr<IOLib::Help> newHelp;
-    {
-        // Both files are read before either is parsed. The blocks go as soon as
-        // both are parsed: a Help keeps nothing of its block.
-        uint32_t oldLength = 0;
-        uint32_t newLength = 0;
-        std::unique_ptr<unsigned char[]> oldBlock =
-            ReadWholeFile(FileNameBytes(oldName), oldLength, errorText);
-        std::unique_ptr<unsigned char[]> newBlock;
-        if (oldBlock) {
-            newBlock = ReadWholeFile(FileNameBytes(newName), newLength, errorText);
+void CDudadivDlg::DropFiles(const QStringList& files, QLineEdit* onField) {
+    if (files.size() >= 2) {
+        m_oldNameEdit->setText(files.at(0));
+        m_newNameEdit->setText(files.at(1));
+    } else if (files.size() == 1) {
+        // One file fills the field it fell on, else the first empty field.
+        QLineEdit* target = onField;
+        if (!target) {
+            target = m_oldNameEdit->text().isEmpty() || !m_newNameEdit->text().isEmpty()
+                         ? m_oldNameEdit
+                         : m_newNameEdit;
         }
-        if (oldBlock && newBlock) {
-            oldHelp = LoadHelp(oldBlock.get(), oldLength, errorText);
-            if (oldHelp) {
-                newHelp = LoadHelp(newBlock.get(), newLength, errorText);
+        target->setText(files.front());
+    }
+}
+
+void CDudadivDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CDudadivDlg::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (!files.isEmpty()) {
+        DropFiles(files, nullptr);
+        event->acceptProposedAction();
+    }
+}
+
+// Files dropped on a name field give their names, not the text of their URLs.
+bool CDudadivDlg::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && (edit == m_oldNameEdit || edit == m_newNameEdit)) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!LocalFiles(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = LocalFiles(drop->mimeData());
+            if (!files.isEmpty()) {
+                DropFiles(files, edit);
+                drop->acceptProposedAction();
+                return true;
             }
         }
     }
-    if (!oldHelp || !newHelp) {
-        failure = QString::fromUtf8(errorText);
-        return false;  // only the old Help can exist here; it goes on return
-    }
-
-    std::unique_ptr<CHelpDiffFrame> frame = m_frameMaker(std::move(oldHelp), std::move(newHelp));
-    // A window's later failures (a diff made when a topic is selected) show
-    // in the dialog's box like the launch's own.
-    frame->SetFailureReporter([dialog = QPointer<CDudadivDlg>(this)](std::exception_ptr failure) {
-        if (dialog) {
-            dialog->ShowMessage(FailureText(failure));
-        }
-    });
-    frame->Create(QString::fromUtf8(kTitleStart) + oldName + QString::fromUtf8(kTitleMiddle) +
-                  newName + QString::fromUtf8(kTitleEnd));
-    frame->resize(CHelpDiffFrame::kFrameWidth, DefaultFrameHeight(*frame));
-    frame->show();
-    frame->raise();
-    frame->activateWindow();
-    frame.release();  // deletes itself when closed, or when the program ends
-    return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDudadivDlg::OnAbout() {

@@ -4,10 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QIcon>
 
+#include "app/ComparisonJob.h"
+#include "app/ComparisonLaunch.h"
 #include "iolib/Help.h"
 
 class QLineEdit;
@@ -25,9 +28,6 @@ class CDudadivDlg : public QDialog {
 public:
     // Shows one message to the user; tests put in their own to catch it.
     using MessageBox = std::function<void(const QString& caption, const QString& text)>;
-    // Makes a comparison window from both files (may throw what the comparison throws).
-    using FrameMaker = std::function<std::unique_ptr<CHelpDiffFrame>(
-        std::unique_ptr<IOLib::Help> oldHelp, std::unique_ptr<IOLib::Help> newHelp)>;
 
     static const char* const kErrorCaption;
     static const char* const kFileFilter;
@@ -52,7 +52,15 @@ public:
     std::unique_ptr<QMenu> MakeContextMenu();
 
     void SetMessageBox(MessageBox messageBox) { m_messageBox = std::move(messageBox); }
-    void SetFrameMaker(FrameMaker frameMaker) { m_frameMaker = std::move(frameMaker); }
+    // The comparison that launches run on their worker thread (CompareHelp).
+    void SetComparer(HelpComparer comparer) { m_comparer = std::move(comparer); }
+    // True while a launch reads, parses or compares.
+    bool IsLaunching() const { return !m_launches.empty(); }
+    const std::vector<std::unique_ptr<CComparisonLaunch>>& GetLaunches() const {
+        return m_launches;
+    }
+    // Fills the name fields from files dropped on the dialog or on one field.
+    void DropFiles(const QStringList& files, QLineEdit* onField);
 
     QLineEdit* m_newNameEdit = nullptr;
     QLineEdit* m_oldNameEdit = nullptr;
@@ -61,16 +69,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DoDataExchange();
-    // Loads both files and opens their window: true, or false with `failure` set.
-    // Lets what the comparison throws through.
-    bool LaunchComparison(const QString& oldName, const QString& newName, QString& failure);
+    void FinishLaunch(CComparisonLaunch& launch, CComparisonLaunch::Outcome outcome,
+                      const QString& oldName, const QString& newName);
     void ShowMessage(const QString& text);
     void ShowMessageBox(const QString& caption, const QString& text);
 
     std::unique_ptr<Ui::StartDialog> m_ui;
     MessageBox m_messageBox;
-    FrameMaker m_frameMaker;
+    HelpComparer m_comparer;
+    std::vector<std::unique_ptr<CComparisonLaunch>> m_launches;
+    QString m_lastFolder;  // of the last file chosen in a file dialog
 };

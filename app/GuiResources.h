@@ -9,3 +9,8 @@ void InitGuiResources();
 
 // Icon 128, the program's icon, in 32x32 and 16x16.
 QIcon AppIcon();
+
+// Installs Qt's own Russian texts (file dialog, standard buttons, the edit
+// fields' context menus) from `folder`, by default Qt's translations folder.
+// False when they are not there; the program then shows Qt's English texts.
+bool InstallQtTranslations(const QString& folder = QString());

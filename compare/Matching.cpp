@@ -1,11 +1,10 @@
 #include "compare/Matching.h"
 
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "compare/KeyHash.h"
-#include "compare/StringSet.h"
+#include "compare/KeyTable.h"
+#include "iolib/Progress.h"
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
@@ -32,39 +31,38 @@ template <class Child, class KeyOf, class Pair>
 bool MatchChildren(IOLib::Array<Child>& oldChildren, IOLib::Array<Child>& newChildren, KeyOf keyOf,
                    Pair pair, std::vector<Child*>& added, std::vector<Child*>& removed) {
     bool differs = false;
-    CStringSet pending;
-    std::unordered_map<std::string_view, Child*, CKeyHash> byKey;
-    pending.Reserve(oldChildren.count);
-    byKey.reserve(oldChildren.count);
+    CKeyTable<Child> byKey(oldChildren.count);
     for (uint32_t i = 0; i < oldChildren.count; ++i) {
         Child* child = oldChildren.GetAt(i);
-        const std::string_view key = keyOf(*child);
-        pending.Add(key);
-        byKey[key] = child;  // a later child of the same key wins
+        auto& entry = byKey.FindOrAdd(keyOf(*child));
+        entry.last = child;  // a later child of the same key wins
+        entry.pending = true;
     }
 
+    std::size_t pending = byKey.GetSize();
     for (uint32_t i = 0; i < newChildren.count; ++i) {
         Child* newChild = newChildren.GetAt(i);
-        const std::string_view key = keyOf(*newChild);
-        if (!pending.Contains(key)) {
+        auto* entry = byKey.Find(keyOf(*newChild));
+        if (!entry || !entry->pending) {
             added.push_back(newChild);
             differs = true;
             continue;
         }
-        pending.Remove(key);
-        if (pair(byKey.find(key)->second, newChild)) {
+        entry->pending = false;
+        --pending;
+        if (pair(entry->last, newChild)) {
             differs = true;
         }
     }
 
-    const bool hasRepeatedKeys = byKey.size() < oldChildren.count;
-    if (pending.IsEmpty() && !hasRepeatedKeys) {
+    const bool hasRepeatedKeys = byKey.GetSize() < oldChildren.count;
+    if (pending == 0 && !hasRepeatedKeys) {
         return differs;
     }
     for (uint32_t i = 0; i < oldChildren.count; ++i) {
         Child* child = oldChildren.GetAt(i);
-        const std::string_view key = keyOf(*child);
-        if (byKey.find(key)->second != child || pending.Contains(key)) {
+        const auto* entry = byKey.Find(keyOf(*child));
+        if (entry->last != child || entry->pending) {
             removed.push_back(child);
         }
     }
@@ -88,6 +86,7 @@ bool CompareHelp(IOLib::Help* oldHelp, IOLib::Help* newHelp, CFolderDiff& root) 
 
 bool CompareFolder(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     result.m_group = oldFolder;
+    IOLib::ReportFolderCompared();
     const bool subfoldersDiffer = CompareSubfolders(oldFolder, newFolder, result);
     const bool topicsDiffer = CompareTopics(oldFolder, newFolder, result);
     return subfoldersDiffer || topicsDiffer;
@@ -112,6 +111,7 @@ bool CompareSubfolders(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff
 
 bool CompareTopics(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff& result) {
     auto pair = [&result](Topic* oldTopic, Topic* newTopic) {
+        IOLib::CheckCancelled();
         // Most paired topics are equal: they need no record.
         if (SameFields(*oldTopic, *newTopic)) {
             result.m_sameElements.push_back(newTopic);

@@ -2,6 +2,7 @@
 
 #include "iolib/ByteOrder.h"
 #include "iolib/Exceptions.h"
+#include "iolib/Progress.h"
 #include "iolib/RecordWriter.h"
 
 namespace IOLib {
@@ -44,6 +45,8 @@ unsigned HelpFolder::Deserialize(const void* input, unsigned length) {
     number = ReadWord32(in);
     unsigned used = kWord32Size;
     used += name.Deserialize(in + used, length - used);
+    ReportFolderParsed();
+    ReportBytesParsed(used);
     used += subfolders.Deserialize(in + used, length - used);
     for (uint32_t i = 0; i < subfolders.count; ++i) {
         subfolders.elements[i].parent = this;

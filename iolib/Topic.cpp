@@ -2,6 +2,7 @@
 
 #include "iolib/ByteOrder.h"
 #include "iolib/Exceptions.h"
+#include "iolib/Progress.h"
 #include "iolib/RecordWriter.h"
 
 namespace IOLib {
@@ -24,6 +25,7 @@ unsigned Topic::Deserialize(const void* input, unsigned length) {
     unsigned used = kWord32Size;
     used += title.Deserialize(in + used, length - used);
     used += text.Deserialize(in + used, length - used);
+    ReportBytesParsed(used);
     return used;
 }
 

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
 
 #include "iolib/Exceptions.h"
+#include "iolib/Progress.h"
 #include "loading/UserMessages.h"
 
 namespace {
@@ -18,6 +20,8 @@ constexpr char kReadFailure[] = "Не удалось прочитать ";
 constexpr char kHelpFileSignatureName[] = "help file";
 // The longest message, with two 11-character numbers, is under 100 characters.
 constexpr size_t kMessageBufferSize = 128;
+// Read in pieces so that a watched launch can show its progress and stop soon.
+constexpr uint32_t kReadChunk = 1u << 20;
 
 // Closes the descriptor on every path; a failure to close is of no interest
 // once the bytes are read.
@@ -42,7 +46,7 @@ private:
 bool ReadFully(int fd, unsigned char* block, uint32_t size) {
     uint32_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, block + done, size - done);
+        const ssize_t got = ::read(fd, block + done, std::min(size - done, kReadChunk));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -50,6 +54,7 @@ bool ReadFully(int fd, unsigned char* block, uint32_t size) {
             return false;
         }
         done += static_cast<uint32_t>(got);
+        IOLib::ReportBytesRead(static_cast<uint64_t>(got));
     }
     return true;
 }

@@ -49,10 +49,11 @@ for pair in examples /usr/share/doc/orvdiff/examples; do
         fail "orvdiff-report on $pair printed another report than tests/tools/golden/examples.txt"
 done
 echo "orvdiff-report examples/old.zhp examples/new.zhp: the expected report, exit status 1"
-/usr/bin/zhpdesc examples/old.zhp >"$work/old.txt"
-/usr/bin/zhpwrite "$work/old.txt" "$work/old.zhp"
-cmp "$work/old.zhp" examples/old.zhp || fail "zhpdesc and zhpwrite do not give back examples/old.zhp"
-echo "zhpdesc, then zhpwrite: examples/old.zhp again"
+/usr/bin/zhpdesc --tree examples/old.zhp >"$work/old.txt" || fail "zhpdesc --tree failed"
+/usr/bin/zhpwrite "$work/old.txt" "$work/old.zhp" || fail "zhpwrite failed"
+cmp "$work/old.zhp" examples/old.zhp ||
+    fail "zhpdesc --tree and zhpwrite do not give back examples/old.zhp"
+echo "zhpdesc --tree, then zhpwrite: examples/old.zhp again"
 desktop-file-validate /usr/share/applications/orvdiff.desktop ||
     fail "the installed desktop entry is not valid"
 

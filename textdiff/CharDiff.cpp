@@ -183,7 +183,11 @@ void ParseHunks(const std::string& diffText, CRegionBuilder& builder) {
         }
     };
     while (cursor < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
+        // Most lines are a prefix, one byte and the line feed.
+        const char* lineEnd =
+            end - cursor >= 3 && cursor[2] == '\n'
+                ? cursor + 2
+                : static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
         if (!lineEnd) {
             break;  // a rest without line feed
         }

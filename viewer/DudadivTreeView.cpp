@@ -1,6 +1,9 @@
 #include "viewer/DudadivTreeView.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -55,4 +58,26 @@ QItemSelectionModel::SelectionFlags CDudadivTreeView::selectionCommand(const QMo
         return QItemSelectionModel::NoUpdate;
     }
     return flags;
+}
+
+void CDudadivTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTreeView::scrollTo(index, hint);  // up and down; sideways only by whole columns
+    if (!index.isValid()) {
+        return;
+    }
+    // The cell spans the whole column, which is as wide as the widest label:
+    // only the item's own picture and label count.
+    QRect item = visualRect(index);
+    item.setWidth(std::min(item.width(), sizeHintForIndex(index).width()));
+    const int width = viewport()->width();
+    if (item.isEmpty() || (item.left() >= 0 && item.right() < width)) {
+        return;
+    }
+    // The label's start matters most: show the whole item when it fits, else its start.
+    QScrollBar* bar = horizontalScrollBar();
+    int shift = item.left();
+    if (item.left() >= 0 && item.width() <= width) {
+        shift = item.right() + 1 - width;
+    }
+    bar->setValue(bar->value() + shift);
 }

@@ -29,6 +29,9 @@ public:
     }
     QPixmap GetImage(int index) const { return m_imageList.GetImage(index); }
 
+    // Scrolls sideways as well, so that a deep item's label comes into view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;

@@ -1,7 +1,12 @@
 #include "viewer/HelpDiffFrame.h"
 
+#include <algorithm>
+
+#include <QAction>
+#include <QCloseEvent>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -17,6 +22,8 @@ enum Pane { PANE_TREE = 0, PANE_RIGHT = 1 };
 
 const char* const kErrorCaption = "Ошибка";
 const char* const kUnknownFailure = "error: diff failed";
+const char* const kSizeKey = "ComparisonWindow/size";
+const char* const kTreeWidthKey = "ComparisonWindow/treeWidth";
 
 QString FailureText(std::exception_ptr failure) {
     try {
@@ -39,6 +46,14 @@ CHelpDiffFrame::CHelpDiffFrame(std::unique_ptr<IOLib::Help> oldHelp,
     m_differs = CompareHelp(m_oldHelp.get(), m_newHelp.get(), m_rootDiff);
 }
 
+CHelpDiffFrame::CHelpDiffFrame(CHelpComparison comparison)
+    : m_oldHelp(std::move(comparison.oldHelp)),
+      m_newHelp(std::move(comparison.newHelp)),
+      m_rootDiff(std::move(comparison.rootDiff)),
+      m_differs(comparison.differs) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
 CHelpDiffFrame::~CHelpDiffFrame() {
     // The panes point into the files and records, so they go first, and the
     // tree must not report the selection changes of its own destruction.
@@ -54,6 +69,67 @@ CHelpDiffFrame::~CHelpDiffFrame() {
 void CHelpDiffFrame::Create(const QString& title) {
     setWindowTitle(title);
     OnCreateClient();
+    AddZoomActions();
+}
+
+QSize CHelpDiffFrame::SavedWindowSize() {
+    const QSize size = QSettings().value(kSizeKey).toSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+int CHelpDiffFrame::SavedTreeWidth() {
+    return std::max(0, QSettings().value(kTreeWidthKey).toInt());
+}
+
+void CHelpDiffFrame::SaveSettings() const {
+    QSettings settings;
+    settings.setValue(kSizeKey, size());
+    if (m_splitter) {
+        settings.setValue(kTreeWidthKey, m_splitter->sizes().value(PANE_TREE));
+    }
+}
+
+void CHelpDiffFrame::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    QWidget::closeEvent(event);
+}
+
+void CHelpDiffFrame::AddZoomActions() {
+    struct Zoom {
+        const char* name;
+        QList<QKeySequence> keys;
+        void (CHelpDiffFrame::*apply)();
+    };
+    const Zoom zooms[] = {
+        {"Крупнее",
+         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+          QKeySequence::ZoomIn},
+         &CHelpDiffFrame::ZoomIn},
+        {"Мельче",
+         {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut},
+         &CHelpDiffFrame::ZoomOut},
+        {"Обычный размер", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &CHelpDiffFrame::ResetZoom},
+    };
+    for (const Zoom& zoom : zooms) {
+        auto* action = new QAction(QString::fromUtf8(zoom.name), this);
+        QList<QKeySequence> keys;
+        for (const QKeySequence& key : zoom.keys) {
+            if (!key.isEmpty() && !keys.contains(key)) {
+                keys << key;
+            }
+        }
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, zoom.apply);
+        addAction(action);
+    }
+}
+
+void CHelpDiffFrame::SetZoom(int zoom) {
+    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (auto* form = qobject_cast<CTopicFormView*>(GetRightView())) {
+        form->SetFontPixels(CTopicFormView::kFieldFontPixels + m_zoom * kZoomStepPixels);
+    }
 }
 
 void CHelpDiffFrame::OnCreateClient() {
@@ -67,13 +143,18 @@ void CHelpDiffFrame::OnCreateClient() {
     tree->OnInitialUpdate();
     m_splitter->addWidget(tree);
     m_splitter->addWidget(new CEmptyView(m_splitter));
-    // The right column takes every change of the window's width.
-    m_splitter->setStretchFactor(PANE_TREE, 0);
-    m_splitter->setStretchFactor(PANE_RIGHT, 1);
-    m_splitter->setSizes(
-        {kInitialTreeWidth, kFrameWidth - kInitialTreeWidth - m_splitter->handleWidth()});
+    SetPaneStretch();
+    const int saved = SavedTreeWidth();
+    const int treeWidth = saved > 0 ? saved : kInitialTreeWidth;
+    m_splitter->setSizes({treeWidth, kFrameWidth - treeWidth - m_splitter->handleWidth()});
 
     FillTree();
+}
+
+// The right column takes every change of the window's width.
+void CHelpDiffFrame::SetPaneStretch() {
+    m_splitter->setStretchFactor(PANE_TREE, 0);
+    m_splitter->setStretchFactor(PANE_RIGHT, 1);
 }
 
 CDudadivTreeView* CHelpDiffFrame::GetTreeView() const {
@@ -128,7 +209,14 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
         return;  // nothing was replaced; the right pane stays as it was
     }
     next.release();  // the splitter owns it now
+    // A replacing widget gets no stretch factor of its own: without this the
+    // panes would share every later change of the window's width.
+    SetPaneStretch();
     if (form) {
+        // Every topic of this window shows at the window's zoom.
+        form->SetFontPixels(CTopicFormView::kFieldFontPixels + m_zoom * kZoomStepPixels);
+        connect(form, &CTopicFormView::ZoomRequested, this,
+                [this](int steps) { SetZoom(m_zoom + steps); });
         form->ShowTopic(diff, topic);
     }
 }

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 
+#include <QSize>
 #include <QWidget>
 
+#include "compare/HelpComparison.h"
 #include "compare/HelpDiff.h"
 
 class QModelIndex;
@@ -30,6 +32,8 @@ public:
     // the merged texts of changed topics are made when they are shown. No pane
     // exists yet. Lets the comparison's failures (std::bad_alloc) through.
     CHelpDiffFrame(std::unique_ptr<IOLib::Help> oldHelp, std::unique_ptr<IOLib::Help> newHelp);
+    // Takes a comparison made elsewhere (on a worker thread) with both its files.
+    explicit CHelpDiffFrame(CHelpComparison comparison);
     ~CHelpDiffFrame() override;
 
     // Titles the window, makes its panes and fills the tree; the window is not shown.
@@ -44,16 +48,38 @@ public:
     // By default a message box "Ошибка" in front of this window.
     void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
 
+    // The size and tree width of the comparison window closed last, kept in the
+    // user's settings; an invalid size or 0 when none was kept.
+    static QSize SavedWindowSize();
+    static int SavedTreeWidth();
+    void SaveSettings() const;
+
+    // The topic text's zoom, shared by every topic this window shows: steps of
+    // kZoomStepPixels from the fields' own font size, 0 being that size.
+    static constexpr int kZoomStepPixels = 2;
+    static constexpr int kMinZoom = -3;
+    static constexpr int kMaxZoom = 12;
+    void ZoomIn() { SetZoom(m_zoom + 1); }
+    void ZoomOut() { SetZoom(m_zoom - 1); }
+    void ResetZoom() { SetZoom(0); }
+    void SetZoom(int zoom);
+    int GetZoom() const { return m_zoom; }
+
     bool Differs() const { return m_differs; }
     const CFolderDiff& GetRootDiff() const { return m_rootDiff; }
     QSplitter* GetSplitter() const { return m_splitter; }
     CDudadivTreeView* GetTreeView() const;
     QWidget* GetRightView() const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void OnCreateClient();
     void OnCurrentChanged(const QModelIndex& current);
     void ShowFailureBox(std::exception_ptr failure);
+    void AddZoomActions();
+    void SetPaneStretch();
 
     QSplitter* m_splitter = nullptr;  // child window; deleted before the files
     std::unique_ptr<IOLib::Help> m_oldHelp;
@@ -61,4 +87,5 @@ private:
     CFolderDiff m_rootDiff;
     bool m_differs = false;
     FailureReporter m_reportFailure;
+    int m_zoom = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // The pictures of the tree's image strip (res/TreeStates.xpm), by index. Images
-// 0..6 are plain and 7..13 the same marked as changed, kChangedOffset later.
+// 0..6 are plain and 7..13 the same marked as changed, seven places later.
 enum StateImage {
     IMAGE_FOLDER = 2,
     IMAGE_TOPIC = 5,
@@ -17,6 +17,5 @@ enum StateImage {
     IMAGE_ADDED_FOLDER_SELECTED = 19,
 };
 
-constexpr int kChangedOffset = 7;
 constexpr int kStateImageCount = 20;
 constexpr int kStateImageSize = 16;  // each picture is square

@@ -8,9 +8,11 @@
 #include <QEvent>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include "ui_TopicForm.h"
 #include "viewer/HelpText.h"
+#include "viewer/MergedText.h"
 
 namespace {
 
@@ -61,15 +63,24 @@ CTopicFormView::CTopicFormView(QWidget* parent)
     m_ui->setupUi(m_pForm);
     m_templateSize = m_pForm->size();
     setFrameShape(QFrame::NoFrame);
+    // Only the fields and the mode buttons take the focus, in the form's order.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
     setWidget(m_pForm);
     DoDataExchange();
     SetFieldFont(IDC_TOPIC_TITLE);
     SetFieldFont(IDC_TOPIC_TEXT);
     m_editTitle->document()->setUndoRedoEnabled(false);
+    m_editTitle->setTabChangesFocus(true);
+    m_editText->setTabChangesFocus(true);
     m_editText->document()->setUndoRedoEnabled(false);
     for (const int id : {IDC_MODE_MERGE, IDC_MODE_OLD_TEXT, IDC_MODE_NEW_TEXT}) {
         connect(GetModeButton(id), &QRadioButton::clicked, this, [this] { OnModeChanged(); });
+    }
+    // Ctrl+wheel zooms the text of the whole window, not one field's.
+    for (QWidget* watched : {static_cast<QWidget*>(m_editTitle->viewport()),
+                             static_cast<QWidget*>(m_editText->viewport()), m_pForm}) {
+        watched->installEventFilter(this);
     }
 }
 
@@ -105,13 +116,35 @@ QRadioButton* CTopicFormView::GetModeButton(int id) const {
     }
 }
 
+void CTopicFormView::SetFontPixels(int pixels) {
+    m_nFontPixels = std::max(1, pixels);
+    SetFieldFont(IDC_TOPIC_TITLE);
+    SetFieldFont(IDC_TOPIC_TEXT);
+}
+
+bool CTopicFormView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            m_nWheelDelta += wheel->angleDelta().y();
+            const int steps = m_nWheelDelta / QWheelEvent::DefaultDeltasPerStep;
+            m_nWheelDelta -= steps * QWheelEvent::DefaultDeltasPerStep;
+            if (steps != 0) {
+                emit ZoomRequested(steps);
+            }
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
 void CTopicFormView::SetFieldFont(int id) {
     QTextEdit* field = GetField(id);
     if (!field) {
         return;
     }
     QFont font(kFieldFontFamily);
-    font.setPixelSize(kFieldFontPixels);
+    font.setPixelSize(m_nFontPixels);
     field->setFont(font);
     field->document()->setDefaultFont(font);
 }
@@ -161,9 +194,14 @@ void CTopicFormView::ShowRegions(QTextEdit& edit, const CRegions& regions, bool 
             joined += region.m_strText;
         }
     }
+    if (!bMerge) {
+        SetFieldText(edit, DecodeFieldText(joined));
+        return;
+    }
+    // Merged, every deleted or inserted line break shows (see DecodeMergedText).
     std::vector<int> positions;
-    SetFieldText(edit, DecodeFieldText(joined, bMerge ? &positions : nullptr));
-    if (!bMerge || joined.empty()) {
+    SetFieldText(edit, DecodeMergedText(regions, positions));
+    if (joined.empty()) {
         return;
     }
     const QTextCharFormat deletion = DeletionFormat();

@@ -47,6 +47,9 @@ public:
     void OnModeChanged();
 
     void SetFieldFont(int id);
+    // The fields' font size in pixels (kFieldFontPixels at first).
+    void SetFontPixels(int pixels);
+    int GetFontPixels() const { return m_nFontPixels; }
     void CheckMode(int id);
     int GetMode() const;
     void EnableModes(bool enable);
@@ -55,8 +58,13 @@ public:
     QRadioButton* GetModeButton(int id) const;
     QGroupBox* GetModeGroup() const { return m_wndMode; }
 
+signals:
+    // Ctrl+wheel over the view asks its window to zoom by this many steps.
+    void ZoomRequested(int steps);
+
 protected:
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DoDataExchange();
@@ -69,4 +77,6 @@ private:
     QTextEdit* m_editText = nullptr;
     QTextEdit* m_editTitle = nullptr;
     const CTopicDiff* m_pDiff = nullptr;  // not owned
+    int m_nFontPixels = kFieldFontPixels;
+    int m_nWheelDelta = 0;  // wheel turns short of one step
 };

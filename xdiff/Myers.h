@@ -5,6 +5,13 @@
 // Algorithmica 1, 1986): the middle snake of a shortest edit script splits
 // the problem in two, and each half is solved the same way. Time grows with
 // the length times the distance, so it suits similar files.
+//
+// Under a budget the furthest points of every round are kept as well (the
+// budget bounds their number), and the two halves of the script are traced
+// back from them instead of being searched again, which halves the work.
+
+#include <cstdint>
+#include <limits>
 
 #include "xdiff/Allocator.h"
 
@@ -18,8 +25,8 @@ class CMyersDiff {
 public:
     explicit CMyersDiff(const Records& records) : m_records(records) {}
 
-    // Prepares the tables for up to n old and m new records and the budget
-    // that Diff will get (-1: none).
+    // Prepares the tables for up to n old and m new records and the largest
+    // budget that Diff will get (-1: none).
     bool Init(long n, long m, long budget) {
         // The halves of a path meet within (n + m + 1) / 2 rounds, and the
         // round that exceeds the budget is the last one begun; round d
@@ -35,12 +42,23 @@ public:
         }
         m_pForward = m_aPaths.Data() + m_nReach;
         m_pBackward = m_aPaths.Data() + size + m_nReach;
+        m_bTrace = budget >= 0 && n < std::numeric_limits<int32_t>::max() &&
+                   m < std::numeric_limits<int32_t>::max();
+        if (m_bTrace) {
+            // Rounds 0 .. rounds of each direction, round d holding d + 1 points.
+            const auto points =
+                static_cast<std::size_t>(rounds + 1) * static_cast<std::size_t>(rounds + 2) / 2;
+            if (!m_aForwardTrace.Allocate(points) || !m_aBackwardTrace.Allocate(points)) {
+                return false;
+            }
+        }
         return true;
     }
 
     // Marks a minimal script for old [lo1, hi1) against new [lo2, hi2). With
     // a budget >= 0 it gives up as soon as the distance proves larger, leaving
-    // the marks of this range as they were, and returns false.
+    // the marks of this range as they were, and returns false; called again
+    // on the same range with a larger budget, it goes on where it stopped.
     bool Diff(long lo1, long hi1, long lo2, long hi2, const CEditMarks& marks, long budget) {
         const long head = m_records.RunForward(lo1, lo2, Min(hi1 - lo1, hi2 - lo2));
         lo1 += head;
@@ -61,8 +79,14 @@ public:
             return true;
         }
         CSnake snake;
-        if (!FindMiddleSnake(lo1, hi1 - lo1, lo2, hi2 - lo2, budget, snake)) {
+        const bool trace = m_bTrace && budget >= 0;
+        const long firstRound = m_nResumeRound;
+        m_nResumeRound = 0;  // the halves below start afresh
+        if (!FindMiddleSnake(lo1, hi1 - lo1, lo2, hi2 - lo2, budget, trace, firstRound, snake)) {
             return false;
+        }
+        if (trace && TraceHalves(lo1, hi1 - lo1, lo2, hi2 - lo2, snake, marks)) {
+            return true;
         }
         // The whole range fits the budget now; its halves need no check.
         Diff(lo1, lo1 + snake.m_nX0, lo2, lo2 + snake.m_nY0, marks, -1);
@@ -73,6 +97,13 @@ public:
 private:
     struct CSnake {
         long m_nX0, m_nY0, m_nX1, m_nY1;  // from (x0, y0) to (x1, y1), relative to the range
+        // Where it was found: the round and diagonal of the direction that
+        // found it, and the facing point of the other direction's last round
+        // (its diagonal, and the point where its last snake began).
+        bool m_bForward;
+        long m_nRound;
+        long m_nDiagonal;
+        long m_nOtherDiagonal;
     };
 
     static long Min(long a, long b) { return a < b ? a : b; }
@@ -86,7 +117,8 @@ private:
     // at (0, 0) on diagonal k = x - y; backward paths start at (n, m) and are
     // kept in reversed coordinates x' = n - x, y' = m - y on diagonal
     // k' = x' - y', so forward diagonal k faces backward diagonal delta - k.
-    bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, CSnake& snake) {
+    bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, bool trace,
+                         long firstRound, CSnake& snake) {
         const long delta = n - m;
         const bool odd = (delta & 1) != 0;
         const long maxD = (n + m + 1) / 2;
@@ -94,14 +126,17 @@ private:
         long* vb = m_pBackward;
         // The diagonals just outside the ones of round d hold kNoPath, so that
         // the better of the two moves onto a diagonal is a plain maximum.
-        vf[-1] = vb[-1] = kNoPath;
-        vf[1] = vb[1] = 0;
-        for (long d = 0; d <= maxD; ++d) {
+        if (firstRound == 0) {
+            vf[-1] = vb[-1] = kNoPath;
+            vf[1] = vb[1] = 0;
+        }
+        for (long d = firstRound; d <= maxD; ++d) {
             if (d > 0) {
                 vf[-d - 1] = vf[d + 1] = vb[-d - 1] = vb[d + 1] = kNoPath;
             }
             // No path of fewer than 2d - 1 edits is left.
             if (budget >= 0 && 2 * d - 1 > budget) {
+                m_nResumeRound = d;  // nothing of round d is done yet
                 return false;
             }
             for (long k = -d; k <= d; k += 2) {
@@ -114,9 +149,12 @@ private:
                     y += run;
                 }
                 vf[k] = x;
+                if (trace) {
+                    m_aForwardTrace[TraceIndex(d, k)] = static_cast<int32_t>(x);
+                }
                 const long kb = delta - k;
                 if (odd && kb >= -(d - 1) && kb <= d - 1 && x + vb[kb] >= n) {
-                    snake = {x0, y0, x, y};
+                    snake = {x0, y0, x, y, true, d, k, kb};
                     return true;
                 }
             }
@@ -131,9 +169,12 @@ private:
                     y += run;
                 }
                 vb[k] = x;
+                if (trace) {
+                    m_aBackwardTrace[TraceIndex(d, k)] = static_cast<int32_t>(x);
+                }
                 const long kf = delta - k;
                 if (!odd && kf >= -d && kf <= d && vf[kf] + x >= n) {
-                    snake = {n - x, m - y, n - x0, m - y0};
+                    snake = {n - x, m - y, n - x0, m - y0, false, d, k, kf};
                     return true;
                 }
             }
@@ -141,9 +182,91 @@ private:
         return false;  // not reached: the halves meet within maxD
     }
 
+    static std::size_t TraceIndex(long d, long k) {
+        return static_cast<std::size_t>(d) * static_cast<std::size_t>(d + 1) / 2 +
+               static_cast<std::size_t>((k + d) / 2);
+    }
+
+    // The furthest x of round d on diagonal k as kept, or kNoPath outside
+    // the round's diagonals.
+    static long Kept(const CEngineArray<int32_t>& trace, long d, long k) {
+        if (d < 0 || k < -d || k > d) {
+            return kNoPath;
+        }
+        return trace[TraceIndex(d, k)];
+    }
+
+    // Where a snake of round d on diagonal k began: behind the move onto it.
+    // The move is the one the search took (ties go to the move down).
+    static long SnakeStart(const CEngineArray<int32_t>& trace, long d, long k, bool& fromLeft) {
+        if (d == 0) {
+            fromLeft = false;
+            return 0;
+        }
+        const long right = Kept(trace, d - 1, k - 1) + 1;
+        const long down = Kept(trace, d - 1, k + 1);
+        fromLeft = right > down;
+        return fromLeft ? right : down;
+    }
+
+    // Marks the edits of the path of one direction that ends in round d on
+    // diagonal k at point x (in that direction's coordinates), which must lie
+    // on the round's last snake. `forward` tells the direction.
+    void TracePath(const CEngineArray<int32_t>& trace, bool forward, long lo1, long n, long lo2,
+                   long m, long d, long k, const CEditMarks& marks) {
+        for (; d > 0; --d) {
+            bool fromLeft = false;
+            const long start = SnakeStart(trace, d, k, fromLeft);
+            if (fromLeft) {
+                // From x - 1 to x on diagonal k - 1: an old record.
+                marks.m_pDeleted[lo1 + (forward ? start - 1 : n - start)] = 1;
+                --k;
+            } else {
+                // Down from diagonal k + 1: a new record.
+                const long y = start - k;
+                marks.m_pInserted[lo2 + (forward ? y - 1 : m - y)] = 1;
+                ++k;
+            }
+        }
+    }
+
+    // Marks both halves of the script around a middle snake from the kept
+    // rounds, when the two directions' paths share a point on its diagonal;
+    // returns false (marking nothing) when they do not.
+    bool TraceHalves(long lo1, long n, long lo2, long m, const CSnake& snake,
+                     const CEditMarks& marks) {
+        const CEngineArray<int32_t>& found = snake.m_bForward ? m_aForwardTrace : m_aBackwardTrace;
+        const CEngineArray<int32_t>& other = snake.m_bForward ? m_aBackwardTrace : m_aForwardTrace;
+        // The found direction's last snake, in its own coordinates.
+        bool fromLeft = false;
+        const long foundStart = SnakeStart(found, snake.m_nRound, snake.m_nDiagonal, fromLeft);
+        const long foundEnd = Kept(found, snake.m_nRound, snake.m_nDiagonal);
+        // The other direction's last round: odd distances meet one round
+        // short of the found one.
+        const long otherRound = snake.m_bForward ? snake.m_nRound - 1 : snake.m_nRound;
+        const long otherStart = SnakeStart(other, otherRound, snake.m_nOtherDiagonal, fromLeft);
+        const long otherEnd = Kept(other, otherRound, snake.m_nOtherDiagonal);
+        // Both on one diagonal; in the found direction's coordinates the other
+        // snake runs from n - otherEnd to n - otherStart.
+        const long low = foundStart > n - otherEnd ? foundStart : n - otherEnd;
+        const long high = foundEnd < n - otherStart ? foundEnd : n - otherStart;
+        if (low > high) {
+            return false;
+        }
+        TracePath(found, snake.m_bForward, lo1, n, lo2, m, snake.m_nRound, snake.m_nDiagonal,
+                  marks);
+        TracePath(other, !snake.m_bForward, lo1, n, lo2, m, otherRound, snake.m_nOtherDiagonal,
+                  marks);
+        return true;
+    }
+
     const Records& m_records;
     CEngineArray<long> m_aPaths;  // the furthest x per diagonal, forward then backward
     long m_nReach = 0;            // diagonals -reach .. reach
     long* m_pForward = nullptr;   // at diagonal 0
     long* m_pBackward = nullptr;
+    long m_nResumeRound = 0;                // where a search that gave up goes on
+    bool m_bTrace = false;                  // keep the rounds
+    CEngineArray<int32_t> m_aForwardTrace;  // the furthest x of every round and diagonal
+    CEngineArray<int32_t> m_aBackwardTrace;
 };

@@ -14,10 +14,17 @@
 // Records as the classes PrepareRecords gave them.
 class CClassRecords {
 public:
+    using Symbol = int;
+
     explicit CClassRecords(const CPreparedPair& pair)
-        : m_pOld(pair.m_old.m_aClasses.Data()),
-          m_pNew(pair.m_new.m_aClasses.Data()),
-          m_nAlphabet(pair.m_nClasses) {}
+        : CClassRecords(pair.m_old.m_aClasses.Data(), pair.m_new.m_aClasses.Data(),
+                        pair.m_nClasses) {}
+    CClassRecords(const int* oldClasses, const int* newClasses, int alphabet)
+        : m_pOld(oldClasses), m_pNew(newClasses), m_nAlphabet(alphabet) {}
+    // The same kind of records over other arrays of symbols.
+    CClassRecords Over(const int* oldSymbols, const int* newSymbols) const {
+        return {oldSymbols, newSymbols, m_nAlphabet};
+    }
 
     bool Equal(long i, long j) const { return m_pOld[i] == m_pNew[j]; }
     // Equal records from old i and new j on, at most `limit`.
@@ -39,6 +46,8 @@ public:
     int OldSymbol(long i) const { return m_pOld[i]; }
     int NewSymbol(long j) const { return m_pNew[j]; }
     int Alphabet() const { return m_nAlphabet; }
+    // The records from old i and new j on.
+    CClassRecords Shifted(long i, long j) const { return Over(m_pOld + i, m_pNew + j); }
 
 private:
     const int* m_pOld;
@@ -50,10 +59,16 @@ private:
 // class), packed so that a word holds eight records.
 class CByteRecords {
 public:
+    using Symbol = unsigned char;
     static constexpr int kSymbols = 256;
 
     explicit CByteRecords(const CPreparedPair& pair)
-        : m_pOld(pair.m_old.m_aSymbols.Data()), m_pNew(pair.m_new.m_aSymbols.Data()) {}
+        : CByteRecords(pair.m_old.m_aSymbols.Data(), pair.m_new.m_aSymbols.Data()) {}
+    CByteRecords(const unsigned char* oldSymbols, const unsigned char* newSymbols)
+        : m_pOld(oldSymbols), m_pNew(newSymbols) {}
+    CByteRecords Over(const unsigned char* oldSymbols, const unsigned char* newSymbols) const {
+        return {oldSymbols, newSymbols};
+    }
 
     bool Equal(long i, long j) const { return m_pOld[i] == m_pNew[j]; }
     long RunForward(long i, long j, long limit) const {
@@ -65,6 +80,7 @@ public:
     int OldSymbol(long i) const { return m_pOld[i]; }
     int NewSymbol(long j) const { return m_pNew[j]; }
     int Alphabet() const { return kSymbols; }
+    CByteRecords Shifted(long i, long j) const { return Over(m_pOld + i, m_pNew + j); }
 
 private:
     const unsigned char* m_pOld;

@@ -55,6 +55,22 @@ private:
 };
 
 bool PutRecords(COutput& out, const CRecordSpan& span, long from, long to, char prefix) {
+    if (span.m_bSingleBytes) {
+        // Every record is a byte and a line feed: one reservation, no copies.
+        if (!out.Reserve(static_cast<std::size_t>(3 * (to - from)))) {
+            return false;
+        }
+        char* end = out.End();
+        const char* record = span.Record(from);
+        for (long k = from; k < to; ++k, record += 2) {
+            end[0] = prefix;
+            end[1] = record[0];
+            end[2] = '\n';
+            end += 3;
+        }
+        out.Advance(static_cast<std::size_t>(3 * (to - from)));
+        return true;
+    }
     for (long k = from; k < to; ++k) {
         const long size = span.RecordSize(k);
         const bool lastWithoutNewline = span.Record(k)[size - 1] != '\n';

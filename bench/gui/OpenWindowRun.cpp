@@ -127,14 +127,13 @@ int RunSteps(const char* oldName, const char* newName) {
         return 1;
     }
     const Clock::time_point read = Clock::now();
-    auto oldHelp = LoadHelp(oldBlock.get(), oldLength, error);
-    auto newHelp = oldHelp ? LoadHelp(newBlock.get(), newLength, error) : nullptr;
+    // Each Help takes over its block, as the start dialog does.
+    auto oldHelp = LoadHelp(std::move(oldBlock), oldLength, error);
+    auto newHelp = oldHelp ? LoadHelp(std::move(newBlock), newLength, error) : nullptr;
     if (!newHelp) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    oldBlock.reset();
-    newBlock.reset();
     const Clock::time_point parsed = Clock::now();
     const double loadedRss = StatusBytes("VmRSS:");
 

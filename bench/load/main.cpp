@@ -131,7 +131,10 @@ int main(int argc, char** argv) {
     }
 
     Sample warm;
-    RunChild("/proc/self/exe", "plain", file, warm);  // brings the file into the page cache
+    if (!RunChild("/proc/self/exe", "plain", file, warm)) {  // brings the file into the page cache
+        std::fprintf(stderr, "bench_load: the warm-up read failed\n");
+        return 1;
+    }
     std::vector<double> plainRead, plainPeak, loadRead, loadParse, loadFree, loadPeak, baseline;
     std::vector<double> copyRead, copyPeak;
     for (int i = 0; i < runs; ++i) {

@@ -33,6 +33,33 @@ std::vector<CRow>& Rows() {
     return rows;
 }
 
+// 64 KiB pairs of the shapes that are hardest for choosing between the algorithms.
+void MakeShapeRows() {
+    const std::size_t size = 64 * kKiB;
+    const uint32_t seed = kCorpusSeed + 7;
+    auto add = [](std::string name, CTextPair pair) {
+        Rows().push_back({"64KiB/" + std::move(name), {std::move(pair)}, {}});
+    };
+    add("periodic 3 abc-abd", MakePeriodicPair(size, 3, true, seed));
+    for (std::size_t period : {2, 5, 16}) {
+        add("periodic " + std::to_string(period), MakePeriodicPair(size, period, false, seed));
+    }
+    for (std::size_t shift : {1000, 2048, 2100, 5000, 20000}) {
+        add("rotated " + std::to_string(shift), MakeRotatedPair(size, shift, seed));
+    }
+    for (std::size_t every : {64, 128, 130, 256}) {
+        add("one in " + std::to_string(every), MakeSubstitutedPair(size, every, seed));
+    }
+    const std::string dna = MakeRandomText(size, 4, seed);
+    add("4 letters 1%", {dna, EditText(dna, 0.01, seed, "abcd")});
+    add("4 letters unrelated", {dna, MakeRandomText(size, 4, seed + 1)});
+    add("255 letters tail 16000", MakeSharedTailPair(size, 16000, seed));
+    add("1KiB inside", MakeShortInLongPair(kKiB, size, seed));
+    CTextPair inside = MakeShortInLongPair(kKiB, size, seed);
+    add("inside 1KiB", {inside.m_strNew, inside.m_strOld});
+    add("empty to 64KiB", {std::string(), inside.m_strNew});
+}
+
 void MakeRows() {
     const std::pair<const char*, double> edits[] = {{"0.1%", 0.001}, {"1%", 0.01}, {"10%", 0.1}};
     for (std::size_t size : {1 * kKiB, 8 * kKiB, 64 * kKiB}) {
@@ -47,6 +74,7 @@ void MakeRows() {
     }
     Rows().push_back(
         {"10000x300B/one edit", MakeSmallPairs(kSmallPairs, kSmallPairSize, kCorpusSeed), {}});
+    MakeShapeRows();
 }
 
 void RunRow(benchmark::State& state, CRow* row, const std::string& engine,

@@ -66,7 +66,8 @@ std::string MakeProse(std::size_t size, uint32_t seed) {
     return text;
 }
 
-std::string EditText(const std::string& text, double fraction, uint32_t seed) {
+std::string EditText(const std::string& text, double fraction, uint32_t seed,
+                     const std::string& alphabet) {
     std::mt19937 random(seed);
     std::string edited = text;
     const auto target = static_cast<std::size_t>(static_cast<double>(text.size()) * fraction);
@@ -75,7 +76,8 @@ std::string EditText(const std::string& text, double fraction, uint32_t seed) {
         const std::size_t at = random() % (edited.size() + 1);
         std::string letters;
         for (std::size_t k = 0; k < run; ++k) {
-            letters += static_cast<char>(kFirstSmall + random() % kLetters);
+            letters += alphabet.empty() ? static_cast<char>(kFirstSmall + random() % kLetters)
+                                        : alphabet[random() % alphabet.size()];
         }
         switch (random() % 3) {
             case 0:
@@ -105,4 +107,63 @@ std::vector<CTextPair> MakeSmallPairs(std::size_t count, std::size_t size, uint3
         pairs.push_back({std::move(text), std::move(edited)});
     }
     return pairs;
+}
+
+CTextPair MakePeriodicPair(std::size_t size, std::size_t period, bool foreign, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string pattern;
+    for (std::size_t k = 0; k < period; ++k) {
+        pattern += static_cast<char>('a' + k);  // the letters a, b, c, ... once each
+    }
+    std::string changed = pattern;
+    changed.back() = foreign ? static_cast<char>('a' + period)
+                             : pattern[random() % (period - 1)];  // a letter used before
+    CTextPair pair;
+    while (pair.m_strOld.size() < size) {
+        pair.m_strOld += pattern;
+        pair.m_strNew += changed;
+    }
+    pair.m_strOld.resize(size);
+    pair.m_strNew.resize(size);
+    return pair;
+}
+
+CTextPair MakeRotatedPair(std::size_t size, std::size_t shift, uint32_t seed) {
+    const std::string text = MakeProse(size, seed);
+    return {text, text.substr(size - shift) + text.substr(0, size - shift)};
+}
+
+CTextPair MakeSubstitutedPair(std::size_t size, std::size_t every, uint32_t seed) {
+    const std::string text = MakeProse(size, seed);
+    std::string edited = text;
+    std::mt19937 random(seed);
+    for (std::size_t at = every / 2; at < size; at += every) {
+        // Another letter of the prose, so that the new text holds no character
+        // the old one lacks.
+        char letter;
+        do {
+            letter = RandomSmallLetter(random);
+        } while (letter == edited[at]);
+        edited[at] = letter;
+    }
+    return {text, edited};
+}
+
+std::string MakeRandomText(std::size_t size, unsigned letters, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string text(size, '\0');
+    for (char& c : text) {
+        c = static_cast<char>(letters >= 255 ? 1 + random() % 255 : 'a' + random() % letters);
+    }
+    return text;
+}
+
+CTextPair MakeSharedTailPair(std::size_t size, std::size_t tail, uint32_t seed) {
+    const std::string old = MakeRandomText(size, 255, seed);
+    return {old, old.substr(size - tail) + MakeRandomText(size - tail, 255, seed + 1)};
+}
+
+CTextPair MakeShortInLongPair(std::size_t shortSize, std::size_t longSize, uint32_t seed) {
+    const std::string text = MakeProse(longSize, seed);
+    return {text.substr((longSize - shortSize) / 2, shortSize), text};
 }

@@ -16,8 +16,29 @@ struct CTextPair {
 std::string MakeProse(std::size_t size, uint32_t seed);
 
 // A copy of `text` with about `fraction` of its characters edited, in runs of
-// 1 to 8 characters that are replaced, inserted or deleted.
-std::string EditText(const std::string& text, double fraction, uint32_t seed);
+// 1 to 8 characters that are replaced, inserted or deleted; the new characters
+// are Cyrillic small letters, or from `alphabet` when it is given.
+std::string EditText(const std::string& text, double fraction, uint32_t seed,
+                     const std::string& alphabet = {});
 
 // `count` pairs of `size`-byte texts, each with one small edit.
 std::vector<CTextPair> MakeSmallPairs(std::size_t count, std::size_t size, uint32_t seed);
+
+// Structured pairs of `size` bytes that stress the choice of algorithm.
+
+// Period `period` repeated: the new text's pattern has its last letter
+// replaced, by a letter of the pattern (`foreign` false) or by one the old text
+// lacks.
+CTextPair MakePeriodicPair(std::size_t size, std::size_t period, bool foreign, uint32_t seed);
+// Prose XY against YX, Y being the last `shift` characters.
+CTextPair MakeRotatedPair(std::size_t size, std::size_t shift, uint32_t seed);
+// Prose with one character replaced every `every` characters.
+CTextPair MakeSubstitutedPair(std::size_t size, std::size_t every, uint32_t seed);
+// Random letters of an alphabet of `letters` (from 'a', or bytes 1..255 for
+// 255), each text on its own.
+std::string MakeRandomText(std::size_t size, unsigned letters, uint32_t seed);
+// Random 255-letter texts: the new one is the old one's last `tail` bytes
+// followed by unrelated bytes.
+CTextPair MakeSharedTailPair(std::size_t size, std::size_t tail, uint32_t seed);
+// A short prose text and a long one holding it in its middle.
+CTextPair MakeShortInLongPair(std::size_t shortSize, std::size_t longSize, uint32_t seed);

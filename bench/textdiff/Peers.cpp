@@ -33,7 +33,7 @@ void InitPeers() {
 
 long OurDistance(const std::string& oldText, const std::string& newText) {
     CRegions regions;
-    DiffTexts(oldText.c_str(), newText.c_str(), regions);
+    DiffTexts(oldText, newText, regions);
     long distance = 0;
     for (const CRegion& region : regions.m_aRegions) {
         if (region.m_nKind != REGION_COPY) {

@@ -100,6 +100,7 @@ protected:
         m_dialog.m_oldNameEdit->setText(oldName);
         m_dialog.m_newNameEdit->setText(newName);
         m_dialog.OnCompare();
+        guitest::WaitUntil([this] { return !m_dialog.IsLaunching(); });
     }
 
     // The one message of the last launch.
@@ -229,12 +230,11 @@ TEST_F(StartDialog, AFailureOfTheComparisonIsShownAndOpensNoWindow) {
     };
     for (const Case& c : cases) {
         m_messages.clear();
-        m_dialog.SetFrameMaker(
-            [&c](std::unique_ptr<IOLib::Help>,
-                 std::unique_ptr<IOLib::Help>) -> std::unique_ptr<CHelpDiffFrame> {
-                c.fail();
-                return nullptr;
-            });
+        // The comparison fails on the worker thread.
+        m_dialog.SetComparer([&c](IOLib::Help*, IOLib::Help*, CFolderDiff&) -> bool {
+            c.fail();
+            return false;
+        });
         Compare(m_old, m_new);
         EXPECT_EQ(OnlyMessage(), c.message);
         EXPECT_TRUE(OpenFrames().empty());
@@ -427,6 +427,7 @@ TEST_F(StartDialog, EndingTheProgramClosesEveryWindow) {
         dialog->m_newNameEdit->setText(newName);
         dialog->OnCompare();
         dialog->OnCompare();
+        guitest::WaitUntil([dialog] { return !dialog->IsLaunching(); });
         EXPECT_EQ(OpenFrames().size(), 2u);
         ran = true;
         dialog->reject();

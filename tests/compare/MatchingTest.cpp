@@ -44,6 +44,14 @@ const MatchCase kMatchCases[] = {
      true,
      "- A\\0x/\n+ A\\0y/\n- k\\0a\n+ k\\0b\n"},
 
+    {"ADifferenceAfterAZeroByteIsAChange",
+     "topic t\n  | same\\x00old\n",
+     "topic t\n  | same\\x00new\n",
+     true,
+     "~ t\n"
+     "  title t\n"
+     "  text same\\0[-old-]{+new+}\n"},
+
     {"FolderKeyIsTheWholeName",
      "folder A B\n",
      "folder A C\n",

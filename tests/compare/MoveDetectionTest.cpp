@@ -8,6 +8,7 @@
 #include "compare/DiffWalk.h"
 #include "compare/Matching.h"
 #include "compare/MoveDetection.h"
+#include "compare/MoveWalk.h"
 #include "tests/compare/RecordDump.h"
 #include "tools/zhpdesc/HelpDescription.h"
 
@@ -214,6 +215,56 @@ TEST(DetectMovesTest, EmptiesAnEarlierResult) {
     DetectMoves(*a, *a, root, moves);
     EXPECT_TRUE(moves.IsEmpty());
     EXPECT_EQ(moves.FindFrom(a->root.subfolders.GetAt(0)->topics.GetAt(0)), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::string WalkWithMoves(const CFolderDiff& root, const CMoves& moves) {
+    static constexpr char kMarks[] = {'=', '-', '+', '~', '<', '>'};
+    std::string out;
+    WalkComparisonWithMoves(root, moves, [&](const CMoveItem& item, int depth) {
+        const CDiffItem& d = item.GetItem();
+        out += std::string(2 * depth, ' ') + kMarks[static_cast<int>(item.GetState())] + ' ';
+        out += d.IsFolder() ? std::string(d.GetFolder()->name.View()) + "/"
+                            : std::string(FirstWordOf(d.GetTopic()->title));
+        out += "\n";
+    });
+    return out;
+}
+
+// The merged tree with moves: each end at its place, a moved folder's contents
+// at the new place only, moved topics inside removed and moved folders too.
+TEST(MoveWalkTest, ShowsEachEndOfAMoveAtItsPlace) {
+    auto oldHelp = ParseHelpDescription(
+        "folder Guide\n  folder Basics\n    topic b1\n      | one\n    topic b2\n      | two\n"
+        "  topic g\n    | guide\n  topic away\n    | to the end\n"
+        "folder Gone\n  topic t\n    | kept text\n  topic u\n    | zzz\nfolder Same\n");
+    auto newHelp = ParseHelpDescription(
+        "folder Manual\n  folder Basics\n    topic b1\n      | one\n    topic b2\n      | 2\n"
+        "  topic g\n    | guide\n"
+        "folder Same\n  topic t\n    | kept text\n"
+        "topic away\n  | to the end\n");
+    CFolderDiff root;
+    CompareHelp(oldHelp.get(), newHelp.get(), root);
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    EXPECT_EQ(WalkWithMoves(root, moves),
+              "~ /\n"
+              "  < Guide/\n"
+              "  - Gone/\n"
+              "    < t\n"
+              "    - u\n"
+              "  > Manual/\n"
+              "    ~ Basics/\n"
+              "      = b1\n"
+              "      ~ b2\n"
+              "    < away\n"
+              "    = g\n"
+              "  ~ Same/\n"
+              "    > t\n"
+              "  > away\n");
 }
 
 }  // namespace

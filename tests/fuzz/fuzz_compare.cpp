@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/Matching.h"
@@ -26,11 +26,10 @@ using IOLib::Topic;
 
 // Deep enough for nested changes, shallow enough to stay fast.
 constexpr unsigned kMaxFuzzDepth = 64;
-constexpr char kFolderNames[] = "ABC";
-constexpr char kKeys[] = "xyz";
-// No 0x01 or 0x02: the diff reads those as line breaks, so texts holding them
-// would not come back byte for byte.
-constexpr char kTextBytes[] = "ab\r\n";
+constexpr std::string_view kFolderNames = "ABC";
+constexpr std::string_view kKeys = "xyz";
+// Every byte counts, the zero byte and the diff's own separators included.
+constexpr std::string_view kTextBytes("ab\r\n\0\x01", 6);
 
 struct Node {
     std::string name;
@@ -43,8 +42,8 @@ struct Node {
     std::abort();
 }
 
-char Pick(const char* alphabet, uint8_t byte) {
-    return alphabet[byte % std::strlen(alphabet)];
+char Pick(std::string_view alphabet, uint8_t byte) {
+    return alphabet[byte % alphabet.size()];
 }
 
 std::string SmallText(uint8_t byte) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "iolib/HelpFolder.h"
 #include "loading/HelpLoading.h"
 
 namespace {
@@ -28,6 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!error.empty()) {
         Abort("an accepted input must leave the error text untouched");
+    }
+    // Read in place, the tree must be the one that folders read on their own
+    // make, each string copying its text.
+    IOLib::HelpFolder alone;
+    if (alone.Deserialize(data + 8, static_cast<unsigned>(size - 8)) != size - 8) {
+        Abort("the root folder alone does not take the rest of the file");
+    }
+    const auto inPlace = help->root.Serialize();
+    const auto copied = alone.Serialize();
+    if (inPlace->size != copied->size ||
+        std::memcmp(inPlace->bytes, copied->bytes, copied->size) != 0) {
+        Abort("reading in place gives another tree than copying the texts");
     }
     const auto first = help->Serialize();
     if (first->size > size) {

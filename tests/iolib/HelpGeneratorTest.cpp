@@ -3,7 +3,9 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/zhpdesc/HelpDescription.h"
 #include "tools/zhpgen/HelpGenerator.h"
@@ -88,6 +90,46 @@ TEST(HelpGenerator, MakesWhatItIsAskedFor) {
         }
     }
     EXPECT_GT(longest, 1000u) << "some texts are long";
+}
+
+// The crafted pairs of the benchmarks: a flat file, and texts of one length
+// that a derived file replaces with other prose of the same length.
+TEST(HelpGenerator, MakesFlatFilesTextsOfOneLengthAndRewrittenTexts) {
+    GenerateOptions o;
+    o.seed = 5;
+    o.topics = 40;
+    o.flat = true;
+    o.textBytes = 3000;
+    const auto help = GenerateHelp(o);
+    EXPECT_EQ(help->root.subfolders.count, 0u);
+    ASSERT_EQ(help->root.topics.count, 40u);
+    std::vector<std::string> before;
+    for (uint32_t i = 0; i < help->root.topics.count; ++i) {
+        EXPECT_EQ(help->root.topics.GetAt(i)->text.length, 3000u);
+        before.push_back(Bytes(help->root.topics.GetAt(i)->text));
+    }
+
+    DeriveOptions d;
+    d.rewritePercent = 50;
+    GeneratorReport report;
+    DeriveHelp(*help, d, &report);
+    EXPECT_EQ(report.rewritten, 20u);
+    int rewritten = 0;
+    for (uint32_t i = 0; i < help->root.topics.count; ++i) {
+        const std::string after = Bytes(help->root.topics.GetAt(i)->text);
+        EXPECT_EQ(after.size(), 3000u);
+        if (after != before[i]) {
+            ++rewritten;
+            // Nothing of the old text is kept in place but by chance.
+            int same = 0;
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                same += after[k] == before[i][k];
+            }
+            EXPECT_LT(same, 600) << i;
+        }
+    }
+    EXPECT_EQ(rewritten, 20);
+    EXPECT_THROW(GenerateHelp(GenerateOptions{.textBytes = 70000}), std::invalid_argument);
 }
 
 TEST(HelpGenerator, SameSeedSameFileOtherSeedOtherFile) {

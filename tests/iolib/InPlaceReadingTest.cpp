@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,54 @@ TEST_P(InPlaceReading, AFailureAfterMovedTextsReportsItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(BothSources, InPlaceReading,
                          testing::Values(Source::CallersBytes, Source::AdoptedBlock));
+
+// Random trees, with strings of every length class in both forms, read in place
+// must give the same tree as folders read on their own, whose strings each copy
+// their text.
+std::string RandomText(std::mt19937& random) {
+    static const unsigned kLengths[] = {0, 1, 2, 5, 253, 254, 255, 256, 3000};
+    std::string text(kLengths[random() % std::size(kLengths)], '\0');
+    for (char& c : text) {
+        c = static_cast<char>(random());
+    }
+    return text;
+}
+
+std::string RandomString(std::mt19937& random) {
+    const std::string text = RandomText(random);
+    return random() % 3 == 0 ? Long(text) : Str(text);
+}
+
+std::string RandomFolder(std::mt19937& random, int depth) {
+    const uint32_t subfolders = depth < 3 ? random() % 4 : 0;
+    const uint32_t topics = random() % 6;
+    std::string bytes = Word(random()) + RandomString(random) + Word(subfolders);
+    for (uint32_t i = 0; i < subfolders; ++i) {
+        bytes += RandomFolder(random, depth + 1);
+    }
+    bytes += Word(topics);
+    for (uint32_t i = 0; i < topics; ++i) {
+        bytes += Word(random()) + RandomString(random) + RandomString(random);
+    }
+    return bytes;
+}
+
+TEST_P(InPlaceReading, RandomTreesReadAsFoldersReadOnTheirOwn) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 200; ++round) {
+        const std::string root = RandomFolder(random, 0);
+        std::string error;
+        auto help = Load(Help(1, root), GetParam(), error);
+        ASSERT_TRUE(help) << error;
+        IOLib::HelpFolder alone;
+        ASSERT_EQ(alone.Deserialize(root.data(), static_cast<unsigned>(root.size())), root.size());
+        const auto expected = alone.Serialize();
+        const auto actual = help->root.Serialize();
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(actual->bytes), actual->size),
+                  std::string(reinterpret_cast<const char*>(expected->bytes), expected->size))
+            << "round " << round;
+    }
+}
 
 // A Help keeps no pointer into the bytes it was read from.
 TEST(InPlaceReadingFromBytes, TheCallersBytesAreNotKept) {

@@ -15,9 +15,10 @@
 
 #include "compare/Matching.h"
 #include "iolib/Help.h"
-#include "loading/HelpLoading.h"
+#include "loading/HelpPairLoading.h"
 #include "loading/WorkerThread.h"
 #include "tests/iolib/RecordBytes.h"
+#include "tests/support/TempFile.h"
 #include "textdiff/CharDiff.h"
 
 namespace {
@@ -85,16 +86,13 @@ std::string NestedFile(unsigned depth, const std::string& innermostText) {
     return Help(1, Folder(0, "", 1, folder, 0, ""));
 }
 
-std::unique_ptr<IOLib::Help> LoadBytes(const std::string& bytes) {
-    const auto length = static_cast<uint32_t>(bytes.size());
-    auto block = std::make_unique<unsigned char[]>(length);
-    std::memcpy(block.get(), bytes.data(), length);
+CHelpPair LoadFiles(const std::string& oldName, const std::string& newName) {
+    CHelpPair pair;
     std::string error;
-    auto help = LoadHelp(std::move(block), length, error);
-    if (!help) {
+    if (!LoadHelpPair(oldName, newName, pair, error)) {
         throw std::runtime_error(error);
     }
-    return help;
+    return pair;
 }
 
 // The deepest valid pair, differing only in the innermost topic, so that the
@@ -103,14 +101,15 @@ std::unique_ptr<IOLib::Help> LoadBytes(const std::string& bytes) {
 TEST(WorkerThread, LoadsAndComparesTheDeepestValidFile) {
     InstallDiffAllocator();
     const unsigned depth = IOLib::HelpFolder::kMaxDepth;
-    const std::string oldBytes = NestedFile(depth, "old text");
-    const std::string newBytes = NestedFile(depth, "new text");
+    TestSupport::TempDir dir;
+    const std::string oldName = dir.Write("old.zhp", NestedFile(depth, "old text"));
+    const std::string newName = dir.Write("new.zhp", NestedFile(depth, "new text"));
+    const std::string tooDeep = dir.Write("deeper.zhp", NestedFile(depth + 1, "x"));
     unsigned changedLevels = 0;
     const bool differs = RunWithStack([&] {
-        auto oldHelp = LoadBytes(oldBytes);
-        auto newHelp = LoadBytes(newBytes);
+        CHelpPair pair = LoadFiles(oldName, newName);
         CFolderDiff root;
-        const bool result = CompareHelp(oldHelp.get(), newHelp.get(), root);
+        const bool result = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), root);
         for (const CFolderDiff* record = &root; !record->m_changedGroups.empty();
              record = &record->m_changedGroups.front()) {
             ++changedLevels;
@@ -120,8 +119,7 @@ TEST(WorkerThread, LoadsAndComparesTheDeepestValidFile) {
     EXPECT_TRUE(differs);
     EXPECT_EQ(changedLevels, depth);
     // One level more is refused, on the worker as anywhere.
-    EXPECT_THROW(RunWithStack([&] { return LoadBytes(NestedFile(depth + 1, "x")); }),
-                 std::runtime_error);
+    EXPECT_THROW(RunWithStack([&] { return LoadFiles(oldName, tooDeep); }), std::runtime_error);
 }
 
 }  // namespace

@@ -103,6 +103,62 @@ TEST_F(CharDiffTest, LongPairsAreMinimal) {
     }
 }
 
+std::string Repeated(const std::string& pattern, std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        text += pattern;
+    }
+    text.resize(size);
+    return text;
+}
+
+// Pairs of the shapes each strategy of the engine is for, long enough to leave
+// Myers' budget: the records that cannot match set aside (periodic texts with
+// a letter of their own), a short side embedded in a long one, a distance
+// just above the budget, and rotations that make the band grow.
+TEST_F(CharDiffTest, StructuredPairsAreMinimal) {
+    std::mt19937 random(1251);
+    auto randomText = [&](std::size_t length, const std::string& alphabet) {
+        std::string text;
+        for (std::size_t k = 0; k < length; ++k) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        return text;
+    };
+    const std::string prose = randomText(3000, "abcdefghij \r\n");
+    std::string substituted = prose;
+    for (std::size_t at = 5; at < substituted.size(); at += 9) {
+        substituted[at] = substituted[at] == 'a' ? 'b' : 'a';
+    }
+    std::string insideEdited = prose.substr(1000, 400);
+    insideEdited[200] = 'z';  // one character the long side lacks
+    const struct {
+        const char* name;
+        std::string oldText;
+        std::string newText;
+    } kCases[] = {
+        {"periodic, one letter on each side", Repeated("abc", 3000), Repeated("abd", 3000)},
+        {"periodic, a letter of the old side", Repeated("abcde", 3000), Repeated("abcda", 3000)},
+        {"periodic, letters shared", Repeated("abc", 3000), Repeated("acb", 2900)},
+        {"short inside long", prose.substr(1000, 400), prose},
+        {"long around short", prose, prose.substr(1000, 400)},
+        {"short inside long with an edit", insideEdited, prose},
+        {"substituted every 9", prose, substituted},
+        {"rotated by 300", prose, prose.substr(2700) + prose.substr(0, 2700)},
+        {"rotated by 1100", prose, prose.substr(1900) + prose.substr(0, 1900)},
+        {"zeros against line feeds", Repeated(std::string("a\0b\n", 4), 2000),
+         Repeated(std::string("a\nb\0", 4), 2100)},
+    };
+    for (const auto& c : kCases) {
+        CRegions regions;
+        DiffTexts(c.oldText, c.newText, regions);
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CheckRegions(c.oldText, c.newText, regions), "");
+        EXPECT_EQ(EditDistance(regions), static_cast<long>(c.oldText.size() + c.newText.size()) -
+                                             2 * LcsLength(c.oldText, c.newText));
+    }
+}
+
 struct DiffCase {
     const char* name;
     std::string oldText;

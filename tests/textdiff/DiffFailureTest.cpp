@@ -57,12 +57,16 @@ TEST_F(DiffFailureTest, FailureAtAnyPointIsReportedAndReleased) {
     const std::string similar = RandomText(random, 300);
     std::string edited = similar;
     edited.replace(100, 5, "xyz");
+    const std::string prose = RandomText(random, 1000);
     const std::pair<std::string, std::string> pairs[] = {
         {"abc", "aXc"},
         {"", "xy"},
         {std::string("a\0b\nc", 5), std::string("a\nb\0\0c", 6)},  // records of two sizes
         {similar, edited},
         {RandomText(random, 3000), RandomText(random, 2500)},  // far apart
+        {std::string(1500, 'a') + std::string(1500, 'c'),
+         std::string(1500, 'a') + std::string(1500, 'b') + std::string(1500, 'a')},  // set aside
+        {similar.substr(100, 50), similar},                                          // embedded
     };
     for (const auto& [oldText, newText] : pairs) {
         CCountingAllocator allocator;

@@ -106,6 +106,17 @@ const GoldenCase kGoldenCases[] = {
     {"ContextOfOneInColour",
      {"--context=1", "--color", "@long-old", "@long-new"},
      "long-context1-color.txt"},
+    // A reorganised file: a renamed folder, topics moved (one edited, one with a
+    // new first word), a topic moved into a new folder.
+    {"Moves", {"--moves", "--color=never", "@moves-old", "@moves-new"}, "moves.txt"},
+    {"MovesWithAll",
+     {"--moves", "--all", "--color=never", "@moves-old", "@moves-new"},
+     "moves-all.txt"},
+    {"WithoutMovesAReorganisationIsRemovedAndAdded",
+     {"--color=never", "@moves-old", "@moves-new"},
+     "moves-plain.txt"},
+    // Where nothing moved, --moves changes nothing.
+    {"MovesWhereNothingMoved", {"--moves", "--color=never", kOld, kNew}, "examples.txt"},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) {
@@ -228,6 +239,8 @@ TEST(ReportToolTest, OptionsOfFormatAndContextAreChecked) {
          "Неверное значение --context: «» (допустимы число строк и all)\n"},
         {{"--git-external-diff", kOld, kNew},
          "--git-external-diff: git передаёт 7 или 9 аргументов, получено 2\n"},
+        {{"--moves", "--format=json", kOld, kNew},
+         "--moves пока работает только с --format=text\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.args);

@@ -265,6 +265,17 @@ TEST(ComparisonFrame, ControlClickKeepsTheShownTopicSelected) {
     EXPECT_EQ(frame->GetRightView(), shown);
 }
 
+// Typing a label's first characters selects the next shown item with that label.
+TEST(ComparisonFrame, TypingALabelSelectsItsItem) {
+    auto frame = MakeFrame(kOldHelp, kNewHelp);
+    frame->activateWindow();
+    CDudadivTreeView* tree = frame->GetTreeView();
+    tree->setFocus();
+    QTest::keyClicks(tree, "TC");
+    EXPECT_EQ(Model(*frame).GetLabel(tree->currentIndex()), "TC");
+    EXPECT_NE(dynamic_cast<CTopicFormView*>(frame->GetRightView()), nullptr);
+}
+
 TEST(ComparisonFrame, TreeKeepsTheWidthTheUserGaveIt) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
     QSplitter* splitter = frame->GetSplitter();
@@ -336,6 +347,12 @@ TEST(ComparisonFrame, ZeroBytesCountAndShow) {
     auto* view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), QString::fromUtf8("a\u2400b"));
+
+    Select(*frame, QString::fromUtf8("same\u2400key"));
+    view = dynamic_cast<CTopicFormView*>(frame->GetRightView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetField(IDC_TOPIC_TEXT)->toPlainText(), QString::fromUtf8("same\u2400oldnew"));
+    EXPECT_EQ(guitest::FormatsOf(*view->GetField(IDC_TOPIC_TEXT)), "cccccdddiii");
 }
 
 // Selecting a changed topic whose diff fails shows the failure's text and

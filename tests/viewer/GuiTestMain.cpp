@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "app/GuiResources.h"
 #include "textdiff/CharDiff.h"
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // Each test process keeps its settings to itself, starting with none.
+    QTemporaryDir settings;
+    QCoreApplication::setOrganizationName("orvdiff-tests");
+    QCoreApplication::setApplicationName("orvdiff-tests");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     InitGuiResources();
     InstallDiffAllocator();
     return RUN_ALL_TESTS();

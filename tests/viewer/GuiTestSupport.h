@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,5 +46,8 @@ QString TextOf(const QTextEdit& edit);
 
 // Processes the deletions that closing a window posted.
 void FlushDeferredDeletes();
+
+// Runs the event loop until `done` holds or `timeoutMs` passed; returns `done`.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 }  // namespace guitest

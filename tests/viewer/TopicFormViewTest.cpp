@@ -96,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "abXYe"},
                     ModeCase{"BreaksInsideRegions",
                              {Copy("a\r\nb"), Del("c\r\n"), Ins("d"), Copy("\r\ne")},
-                             "a\nbc\nd\ne",
-                             "c/cd/i/c",
+                             QString::fromUtf8("a\nbc↵\nd\ne"),  // the deleted break shows
+                             "c/cdd/i/c",
                              "a\nbc\n\ne",
                              "a\nbd\ne"},
                     ModeCase{"BreakSplitBetweenRegions",
                              {Del("ab\r"), Copy("\nc"), Ins("\r"), Copy("\nz")},
-                             "ab\nc\nz",
-                             "dd/c/c",
+                             QString::fromUtf8("ab←\nc←\nz"),  // each "\r" of its own kind
+                             "ddd/ci/c",
                              "ab\nc\nz",
                              "\nc\nz"},
                     ModeCase{"ManyBreaksBefore",

@@ -84,6 +84,10 @@ void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReport
         .Visit(CDiffItem::Root(root), differs ? ItemState::Changed : ItemState::Same, 0);
 }
 
+const CRegions& TopicRegions(const CTopicDiff& diff, int field) {
+    return diff.GetRegions(field);
+}
+
 ReportCounts CountItems(const CFolderDiff& root) {
     ReportCounts counts;
     WalkComparison(root, [&](const CDiffItem& item, int depth) {

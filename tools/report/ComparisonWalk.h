@@ -1,9 +1,11 @@
 #pragma once
 
 #include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
 
-// What a report says about one folder or topic of the merged tree.
-enum class ItemState { Same, Removed, Added, Changed };
+// What a report says about one folder or topic of the merged tree. The two
+// ends of a move (MoveReportWalk.h) come only from a walk with moves.
+enum class ItemState { Same, Removed, Added, Changed, MovedAway, MovedHere };
 enum class ItemKind { Folder, Topic };
 
 struct ReportItem {
@@ -18,6 +20,9 @@ struct ReportItem {
     // A changed topic's merged title and text, valid during the sink's call.
     const CRegions* title = nullptr;
     const CRegions* text = nullptr;
+    // The move of which a moved-away or moved-here item is an end.
+    const CTopicMove* topicMove = nullptr;
+    const CFolderMove* folderMove = nullptr;
 };
 
 // Receives the items of a comparison in the order of the comparison window's
@@ -40,6 +45,10 @@ public:
 // failure through (a const char* message or std::bad_alloc).
 void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink,
                     unsigned diffThreads);
+
+// The merged text of a changed topic's field (TOPIC_FIELD_TITLE or _TEXT), made
+// and kept by the record; for walks that do not bring the texts with the item.
+const CRegions& TopicRegions(const CTopicDiff& diff, int field);
 
 // How many folders and topics of each state the whole comparison holds,
 // counting the contents of one-sided and unchanged folders.

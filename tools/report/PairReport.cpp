@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "compare/Matching.h"
+#include "compare/MoveDetection.h"
 #include "loading/HelpLoading.h"
 #include "loading/UserMessages.h"
 #include "tools/report/HtmlReport.h"
@@ -61,6 +62,9 @@ bool LoadAndCompare(const std::string& oldName, const std::string& newName, bool
         oldBytes.reset();
         newBytes.reset();
         pair.differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), pair.root);
+        if (pair.findMoves) {
+            DetectMoves(*pair.oldHelp, *pair.newHelp, pair.root, pair.moves);
+        }
         return true;
     } catch (const char* message) {  // the character diff's failures
         error = message ? message : "";
@@ -76,7 +80,8 @@ void WritePairBody(std::ostream& out, const ComparedPair& pair, ReportFormat for
                    const ReportStyle& style, int pairIndex) {
     switch (format) {
         case ReportFormat::Text:
-            WriteReport(out, pair.root, pair.differs, style);
+            WriteReport(out, pair.root, pair.differs, style,
+                        pair.findMoves ? &pair.moves : nullptr);
             break;
         case ReportFormat::Json:
             WriteJsonPair(out, pair.root, pair.differs, style);

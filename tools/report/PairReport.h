@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
 #include "iolib/Help.h"
 #include "tools/report/ReportOptions.h"
 #include "tools/report/ReportWriter.h"
@@ -15,6 +16,9 @@ struct ComparedPair {
     std::unique_ptr<IOLib::Help> newHelp;
     CFolderDiff root;
     bool differs = false;
+    // Set before LoadAndCompare to look for moved and renamed items too.
+    bool findMoves = false;
+    CMoves moves;
 };
 
 // Loads both files as the start dialog does (both are read before either is

@@ -77,6 +77,8 @@ public:
             return;
         }
         ComparedPair pair;
+        pair.findMoves = m_options.moves;
+        pair.findMoves = m_options.moves;
         std::string error;
         if (!LoadAndCompare(oldPath, newPath, false, pair, error)) {
             Failed(entry, error, report);

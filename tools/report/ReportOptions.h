@@ -14,6 +14,7 @@ struct ReportOptions {
     ColorMode color = ColorMode::Auto;
     ReportFormat format = ReportFormat::Text;
     int context = 3;  // unchanged lines around a changed one; -1 for the whole text
+    bool moves = false;  // mark moved and renamed topics and folders (text only)
     bool showHelp = false;
     // Called by git as its external diff: the operands are git's seven (or,
     // for a rename, nine): path, old file, old hash, old mode, new file, ...

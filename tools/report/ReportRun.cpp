@@ -93,6 +93,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     ComparedPair pair;
+    pair.findMoves = options.moves;
     if (!LoadAndCompare(options.oldName, options.newName, options.gitExternalDiff, pair, error)) {
         return Fail(err, error);
     }

@@ -7,11 +7,13 @@
 
 #include "compare/Matching.h"
 #include "tools/report/ComparisonWalk.h"
+#include "tools/report/MovePlace.h"
+#include "tools/report/MoveReportWalk.h"
 #include "tools/report/PrintableText.h"
 
 namespace {
 
-constexpr char kStateMarks[] = {'=', '-', '+', '~'};
+constexpr char kStateMarks[] = {'=', '-', '+', '~', '<', '>'};
 
 constexpr int kIndentPerLevel = 2;
 constexpr std::string_view kTitleCaption = "title: ";
@@ -60,6 +62,7 @@ public:
             AppendPrintable(m_buffer, folder.folder->name.View());
         }
         m_buffer += "/\n";
+        MovePlaceLine(folder);
         FlushIfFull();
     }
 
@@ -69,10 +72,21 @@ public:
         StartLine(topic);
         AppendPrintable(m_buffer, GetFirstWord(topic.topic->title));
         m_buffer += '\n';
-        if (topic.diff) {
+        MovePlaceLine(topic);
+        // A topic moved here with its text changed shows the merged texts, as a
+        // changed topic does.
+        const CTopicDiff* diff = topic.diff;
+        if (topic.state == ItemState::MovedHere && topic.topicMove->TextsDiffer()) {
+            diff = &topic.topicMove->GetDiff();
+        }
+        if (diff) {
             const int depth = topic.depth + 1;
-            Field(depth, kTitleCaption, *topic.title, kWholeText);
-            Field(depth, kTextCaption, *topic.text, m_style.context);
+            // A changed topic's texts come with the item; a moved one's from its move.
+            const bool own = diff == topic.diff && topic.title && topic.text;
+            Field(depth, kTitleCaption, own ? *topic.title : TopicRegions(*diff, TOPIC_FIELD_TITLE),
+                  kWholeText);
+            Field(depth, kTextCaption, own ? *topic.text : TopicRegions(*diff, TOPIC_FIELD_TEXT),
+                  m_style.context);
         }
         FlushIfFull();
     }
@@ -107,6 +121,14 @@ private:
             i = end;
         }
         m_buffer += '\n';
+    }
+
+    void MovePlaceLine(const ReportItem& item) {
+        std::string line(static_cast<std::size_t>(item.depth + 1) * kIndentPerLevel, ' ');
+        if (AppendMovePlace(line, item)) {
+            m_buffer += line;
+            m_buffer += '\n';
+        }
     }
 
     void StartLine(const ReportItem& item) {
@@ -148,9 +170,13 @@ std::string ElisionLine(std::size_t count) {
     return "… " + std::to_string(count) + " " + LinesWord(count) + " без изменений …";
 }
 
-void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs,
-                 const ReportStyle& style) {
+void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const ReportStyle& style,
+                 const CMoves* moves) {
     TextReport report(out, style);
-    WalkComparison(root, differs, style.showAll, report, style.diffThreads);
+    if (moves) {
+        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report);
+    } else {
+        WalkComparison(root, differs, style.showAll, report, style.diffThreads);
+    }
     report.Flush();
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
 #include "tools/report/MergedField.h"
 
 // --context=all: every line of a changed text.
@@ -26,8 +27,13 @@ struct ReportStyle {
 // followed by its merged title (whole) and text (its changed lines with
 // `context` lines around them; each stretch left out is one line that says how
 // many lines it holds). Labels and texts are decoded to UTF-8.
-void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs,
-                 const ReportStyle& style);
+//
+// With `moves`, each end of a move is marked: "<" at the old place (a folder
+// with nothing below it), ">" at the new place (a folder with the comparison of
+// the two folders below it, a topic whose text changed with its merged title
+// and text), and the line under it names the other place ("from: " or "to: ").
+void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const ReportStyle& style,
+                 const CMoves* moves = nullptr);
 
 // The line that stands for `count` unchanged lines left out of a text.
 std::string ElisionLine(std::size_t count);

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Takes examples/screenshot.png: a comparison window on examples/old.zhp and
-# examples/new.zhp with a changed topic selected, under a private Xvfb.
+# examples/new.zhp with a changed topic selected, under a private Xvfb with the
+# openbox window manager (when installed). Also prints how the window manager
+# sees the start dialog: its window type and whether it is transient for another
+# window (a normal window, not transient, gets a taskbar button).
 # Builds nothing: run ./build.sh check (or any build of build/app/orvdiff) first.
 #   tools/screenshot/take-screenshot.sh [PROGRAM] [OUTPUT]
 set -euo pipefail
@@ -13,12 +16,18 @@ DISPLAY_NUMBER=${SCREENSHOT_DISPLAY:-97}
 
 export DISPLAY=:$DISPLAY_NUMBER
 unset QT_QPA_PLATFORM
+# A settings folder of its own: the window opens at its first-time size.
+config_dir=$(mktemp -d)
+export XDG_CONFIG_HOME=$config_dir
 Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 app_pid=
+wm_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$config_dir"
 }
 trap cleanup EXIT
 
@@ -33,11 +42,13 @@ wait_for_window() {  # name -> window id
     return 1
 }
 
-# Clicks at x, y within a window (there is no window manager: focus follows the pointer).
+# Clicks at x, y within a window's client area.
 click_in() {  # window x y
     local x y
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove $((X + $2)) $((Y + $3))
+    # xwininfo gives the client area's own corner, also inside a window frame.
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove $((x + $2)) $((y + $3))
     sleep 0.2
     xdotool click 1
 }
@@ -47,9 +58,20 @@ for i in $(seq 1 50); do
     sleep 0.1
 done
 
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+fi
+
 "$PROGRAM" >/dev/null 2>&1 &
 app_pid=$!
 dialog=$(wait_for_window "Orv DIFF")
+sleep 0.5
+if command -v xprop >/dev/null; then
+    echo "start dialog: $(xprop -id "$dialog" _NET_WM_WINDOW_TYPE)"
+    echo "start dialog: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+fi
 
 # Positions of the start dialog's controls (res/StartDialog.ui).
 click_in "$dialog" 100 44

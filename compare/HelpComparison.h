@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "compare/HelpDiff.h"
+#include "iolib/Help.h"
+
+// Two help files and their complete comparison, owned together: the records
+// point into both files, so they travel as one, from the thread that compared
+// them to the window that shows them.
+struct CHelpComparison {
+    std::unique_ptr<IOLib::Help> oldHelp;
+    std::unique_ptr<IOLib::Help> newHelp;
+    CFolderDiff rootDiff;
+    bool differs = false;
+};

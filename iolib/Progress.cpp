@@ -1,0 +1,53 @@
+#include "iolib/Progress.h"
+
+namespace IOLib {
+
+namespace {
+
+thread_local CProgress* t_progress = nullptr;
+
+}  // namespace
+
+CProgressScope::CProgressScope(CProgress& progress) : m_previous(t_progress) {
+    t_progress = &progress;
+}
+
+CProgressScope::~CProgressScope() {
+    t_progress = m_previous;
+}
+
+void ReportBytesRead(uint64_t bytes) {
+    if (CProgress* progress = t_progress) {
+        progress->AddBytesRead(bytes);
+        progress->CheckCancel();
+    }
+}
+
+void ReportBytesParsed(uint64_t bytes) {
+    if (CProgress* progress = t_progress) {
+        progress->AddBytesParsed(bytes);
+        progress->CheckCancel();
+    }
+}
+
+void ReportFolderParsed() {
+    if (CProgress* progress = t_progress) {
+        progress->AddFolderParsed();
+        progress->CheckCancel();
+    }
+}
+
+void ReportFolderCompared() {
+    if (CProgress* progress = t_progress) {
+        progress->AddFolderCompared();
+        progress->CheckCancel();
+    }
+}
+
+void CheckCancelled() {
+    if (CProgress* progress = t_progress) {
+        progress->CheckCancel();
+    }
+}
+
+}  // namespace IOLib
