@@ -144,10 +144,18 @@ int DIdudeviRer::RunComparison(const QString& oldName, const QString& newName) {
 }
 
 void DIdudeviRer::CloseComparisonWindows() {
+    // A window may own other windows (its toolbar's menu): deleting it deletes
+    // them, so the windows are picked out before any is deleted.
+    QList<QPointer<CHelpDiffFrame>> frames;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* frame = qobject_cast<CHelpDiffFrame*>(window)) {
+            frames.append(frame);
+        }
+    }
+    for (const QPointer<CHelpDiffFrame>& frame : frames) {
+        if (frame) {
             frame->SaveSettings();
-            delete frame;
+            delete frame.data();
         }
     }
 }

@@ -61,6 +61,12 @@ uint64_t LoadWord(const unsigned char* p) {
 
 SipHashKey DrawKey() {
     SipHashKey key;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // A fuzzer needs the same path for the same input.
+    key.k0 = 0x0706050403020100ull;
+    key.k1 = 0x0f0e0d0c0b0a0908ull;
+    return key;
+#endif
     try {
         std::random_device device;
         key.k0 = (uint64_t(device()) << 32) ^ device();

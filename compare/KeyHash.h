@@ -35,3 +35,16 @@ public:
 private:
     SipHashKey m_key;
 };
+
+// The same for numbers that a file's shape decides (indices, pairs of them),
+// which the standard library would hash as themselves.
+class CNumberHash {
+public:
+    std::size_t operator()(uint64_t number) const {
+        return SipHash13(m_key,
+                         std::string_view(reinterpret_cast<const char*>(&number), sizeof number));
+    }
+
+private:
+    SipHashKey m_key = ProcessHashKey();
+};

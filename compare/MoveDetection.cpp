@@ -1,13 +1,18 @@
 #include "compare/MoveDetection.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "compare/KeyHash.h"
 #include "compare/Matching.h"
+#include "compare/ParallelFor.h"
 #include "compare/PrintIndex.h"
 #include "compare/TopicPrint.h"
 #include "textdiff/CharDiff.h"
@@ -31,8 +36,10 @@ constexpr std::size_t kCandidatesPerTopic = 4;
 // Below this many pairs every pair is looked at, without the sketch filter.
 constexpr std::size_t kSmallPairCount = 1024;
 
-// Positions of folders and topics in the order of the file's records: a
-// folder, then its subfolders (each with everything below it), then its topics.
+// Positions of folders and topics in the order of the file's records (a
+// folder, then its subfolders with everything below them, then its topics),
+// and the folder that holds each, found from the tree itself rather than from
+// the items' parent links, which a tree made in code may lack.
 class CFileOrder {
 public:
     explicit CFileOrder(const HelpFolder& root) {
@@ -43,54 +50,100 @@ public:
         std::vector<Open> open{{&root, 0}};
         uint64_t folders = 0;
         uint64_t topics = 0;
-        m_places[&root].folder = folders++;
+        m_places[&root] = {folders++, 0, nullptr};
         while (!open.empty()) {
             Open& top = open.back();
             if (top.next < top.folder->subfolders.count) {
                 const HelpFolder* child = top.folder->subfolders.GetAt(top.next++);
-                m_places[child].folder = folders++;
+                m_places[child] = {folders++, 0, top.folder};
                 open.push_back({child, 0});
                 continue;
             }
             m_places[top.folder].firstTopic = topics;
+            if (top.folder->topics.count > 0) {
+                m_topicArrays.push_back({top.folder->topics.GetAt(0), top.folder});
+            }
             topics += top.folder->topics.count;
             open.pop_back();
         }
+        std::sort(m_topicArrays.begin(), m_topicArrays.end(),
+                  [](const TopicArray& a, const TopicArray& b) {
+                      return std::less<const Topic*>()(a.first, b.first);
+                  });
     }
 
     uint64_t Of(const HelpFolder* folder) const { return m_places.at(folder).folder; }
     uint64_t Of(const Topic* topic) const {
-        const HelpFolder* parent = topic->parent;
-        return m_places.at(parent).firstTopic + uint64_t(topic - parent->topics.GetAt(0));
+        const HelpFolder* holder = Holder(topic);
+        return m_places.at(holder).firstTopic + uint64_t(topic - holder->topics.GetAt(0));
+    }
+
+    // The folder that holds a topic or a folder of this file (null for the root).
+    const HelpFolder* Holder(const Topic* topic) const {
+        auto after = std::upper_bound(m_topicArrays.begin(), m_topicArrays.end(), topic,
+                                      [](const Topic* t, const TopicArray& a) {
+                                          return std::less<const Topic*>()(t, a.first);
+                                      });
+        return std::prev(after)->folder;
+    }
+    const HelpFolder* Holder(const HelpFolder* folder) const { return m_places.at(folder).holder; }
+
+    // The names of the folders from below the root down to the one holding `item`.
+    template <class Item>
+    std::vector<std::string_view> PathOf(const Item* item) const {
+        std::vector<std::string_view> path;
+        for (const HelpFolder* f = Holder(item); f && Holder(f); f = Holder(f)) {
+            path.push_back(f->name.View());
+        }
+        std::reverse(path.begin(), path.end());
+        return path;
     }
 
 private:
     struct Place {
         uint64_t folder = 0;
         uint64_t firstTopic = 0;
+        const HelpFolder* holder = nullptr;
+    };
+    struct TopicArray {
+        const Topic* first;
+        const HelpFolder* folder;
     };
     std::unordered_map<const HelpFolder*, Place> m_places;
+    std::vector<TopicArray> m_topicArrays;  // by address
 };
 
 // Sorts keys by their high half, keeping the order of keys with an equal one.
-void SortByHighHalf(std::vector<uint64_t>& keys) {
+// `buffer` holds at least as many keys; its contents are lost. Throws nothing.
+void SortByHighHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& buffer) {
     constexpr int kBits = 11;
     constexpr std::size_t kDigits = std::size_t(1) << kBits;
-    std::vector<uint64_t> buffer(keys.size());
-    std::vector<std::size_t> starts(kDigits + 1);
-    for (int shift = 32; shift < 64; shift += kBits) {
-        std::fill(starts.begin(), starts.end(), 0);
-        for (uint64_t key : keys) {
-            ++starts[((key >> shift) & (kDigits - 1)) + 1];
+    std::size_t starts[kDigits + 1];
+    uint64_t* from = keys.data();
+    uint64_t* to = buffer.data();
+    const std::size_t n = keys.size();
+    int passes = 0;
+    for (int shift = 32; shift < 64; shift += kBits, ++passes) {
+        std::fill(std::begin(starts), std::end(starts), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            ++starts[((from[i] >> shift) & (kDigits - 1)) + 1];
         }
         for (std::size_t d = 0; d < kDigits; ++d) {
             starts[d + 1] += starts[d];
         }
-        for (uint64_t key : keys) {
-            buffer[starts[(key >> shift) & (kDigits - 1)]++] = key;
+        for (std::size_t i = 0; i < n; ++i) {
+            to[starts[(from[i] >> shift) & (kDigits - 1)]++] = from[i];
         }
-        keys.swap(buffer);
+        std::swap(from, to);
     }
+    if (passes % 2 == 1) {
+        std::copy(buffer.data(), buffer.data() + n, keys.data());
+    }
+}
+
+void SortByHighHalf(std::vector<uint64_t>& keys) {
+    std::vector<uint64_t> buffer(keys.size());
+    SortByHighHalf(keys, buffer);
 }
 
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
@@ -145,9 +198,8 @@ struct CSide {
         InFileOrder(topics, order);
         InFileOrder(folders, order);
         exact.resize(topics.size());
-        for (std::size_t i = 0; i < topics.size(); ++i) {
-            exact[i] = ExactTopicHash(*topics[i]);
-        }
+        ParallelFor(topics.size(),
+                    [this](std::size_t i) { exact[i] = ExactTopicHash(*topics[i]); });
         topicTaken.assign(topics.size(), 0);
         folderTaken.assign(folders.size(), 0);
     }
@@ -259,10 +311,10 @@ public:
         if (m_new.topics.empty() && m_new.folders.empty()) {
             return;
         }
-        const CFileOrder oldOrder(oldHelp.root);
-        const CFileOrder newOrder(newHelp.root);
-        m_old.Sort(oldOrder);
-        m_new.Sort(newOrder);
+        m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
+        m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
+        m_old.Sort(*m_oldOrder);
+        m_new.Sort(*m_newOrder);
         m_ready = true;
     }
 
@@ -294,7 +346,7 @@ private:
     // The exact hashes of every topic below a folder, sorted.
     const std::vector<uint64_t>& HashesBelow(
         const CSide& side, uint32_t folder,
-        std::unordered_map<uint32_t, std::vector<uint64_t>>& cache) {
+        std::unordered_map<uint32_t, std::vector<uint64_t>, CNumberHash>& cache) {
         auto [entry, made] = cache.try_emplace(folder);
         if (made) {
             CSide below;
@@ -329,7 +381,7 @@ private:
         m_old.IndexItems();
         m_new.IndexItems();
         // Folders at the same height above two equal topics are proposed as a pair.
-        std::unordered_map<uint64_t, uint32_t> proposed;
+        std::unordered_map<uint64_t, uint32_t, CNumberHash> proposed;
         const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false);
         const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false);
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
@@ -342,8 +394,8 @@ private:
                 print, [&](uint32_t n) { Propose(*m_old.topics[o], *m_new.topics[n], proposed); });
         }
 
-        std::unordered_map<uint32_t, std::vector<uint64_t>> oldBelow;
-        std::unordered_map<uint32_t, std::vector<uint64_t>> newBelow;
+        std::unordered_map<uint32_t, std::vector<uint64_t>, CNumberHash> oldBelow;
+        std::unordered_map<uint32_t, std::vector<uint64_t>, CNumberHash> newBelow;
         std::vector<CPairing> pairs;
         for (const auto& [key, count] : proposed) {
             const uint32_t o = uint32_t(key >> 32);
@@ -370,9 +422,9 @@ private:
     }
 
     void Propose(const Topic& oldTopic, const Topic& newTopic,
-                 std::unordered_map<uint64_t, uint32_t>& proposed) const {
-        const HelpFolder* a = oldTopic.parent;
-        const HelpFolder* b = newTopic.parent;
+                 std::unordered_map<uint64_t, uint32_t, CNumberHash>& proposed) const {
+        const HelpFolder* a = m_oldOrder->Holder(&oldTopic);
+        const HelpFolder* b = m_newOrder->Holder(&newTopic);
         for (int height = 0; height < kMaxFolderHeight && a && b; ++height) {
             const int o = m_old.FolderAt(a);
             const int n = m_new.FolderAt(b);
@@ -380,8 +432,8 @@ private:
                 return;
             }
             ++proposed[(uint64_t(o) << 32) | uint32_t(n)];
-            a = a->parent;
-            b = b->parent;
+            a = m_oldOrder->Holder(a);
+            b = m_newOrder->Holder(b);
         }
     }
 
@@ -409,7 +461,8 @@ private:
             m_new.folderTaken[i] = 1;
         for (uint32_t i : newTopics)
             m_new.topicTaken[i] = 1;
-        m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs));
+        m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs,
+                                m_oldOrder->PathOf(oldFolder), m_newOrder->PathOf(newFolder)));
     }
 
     // The items below `top` that the comparison pairs by name (top included),
@@ -449,7 +502,9 @@ private:
     void AddTopicMove(uint32_t o, uint32_t n, uint32_t common, uint32_t total) {
         m_old.topicTaken[o] = 1;
         m_new.topicTaken[n] = 1;
-        m_moves.Add(CTopicMove(m_old.topics[o], m_new.topics[n], common, total));
+        m_moves.Add(CTopicMove(m_old.topics[o], m_new.topics[n], common, total,
+                               m_oldOrder->PathOf(m_old.topics[o]),
+                               m_newOrder->PathOf(m_new.topics[n])));
     }
 
     // Equal topics pair in file order: the first removed one with the first
@@ -524,21 +579,22 @@ private:
     }
 
     // (value << 32 | position) of every sketch value of the given topics, in
-    // order of value, then position; and each topic's number of values.
-    std::vector<uint64_t> SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
-                                       std::vector<uint8_t>& counts) const {
-        std::vector<uint64_t> values;
-        values.reserve(topics.size() * kSketchSize);
-        counts.resize(topics.size());
+    // order of value, then position; and each topic's number of values. Every
+    // container comes sized (or reserved) by the caller, so nothing here throws.
+    static void SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
+                             std::vector<CTopicSketch>& sketches, std::vector<uint8_t>& counts,
+                             std::vector<uint64_t>& values, std::vector<uint64_t>& buffer) {
+        // Sketching reads every byte of every text: the one step worth threads.
+        ParallelFor(topics.size(),
+                    [&](std::size_t k) { sketches[k] = SketchTopic(*side.topics[topics[k]]); });
         for (uint32_t k = 0; k < topics.size(); ++k) {
-            const CTopicSketch sketch = SketchTopic(*side.topics[topics[k]]);
+            const CTopicSketch& sketch = sketches[k];
             counts[k] = sketch.m_nCount;
             for (int v = 0; v < sketch.m_nCount; ++v) {
                 values.push_back((uint64_t(sketch.m_aValues[v]) << 32) | k);
             }
         }
-        SortByHighHalf(values);
-        return values;
+        SortByHighHalf(values, buffer);
     }
 
     // Pairs whose sketches share values that few topics hold: at most
@@ -549,8 +605,22 @@ private:
                                                                 const std::vector<uint32_t>& news) {
         std::vector<uint8_t> oldCounts;
         std::vector<uint8_t> newCounts;
-        const std::vector<uint64_t> a = SketchValues(m_old, olds, oldCounts);
-        const std::vector<uint64_t> b = SketchValues(m_new, news, newCounts);
+        // Both sides at once; what can fail (memory) is reserved before.
+        std::vector<CTopicSketch> oldSketches(olds.size());
+        std::vector<CTopicSketch> newSketches(news.size());
+        std::vector<uint64_t> a;
+        std::vector<uint64_t> b;
+        std::vector<uint64_t> buffer(std::max(olds.size(), news.size()) * kSketchSize);
+        std::vector<uint64_t> otherBuffer(buffer.size());
+        a.reserve(olds.size() * kSketchSize);
+        b.reserve(news.size() * kSketchSize);
+        oldCounts.resize(olds.size());
+        newCounts.resize(news.size());
+        constexpr std::size_t kWorthAThread = 16384;
+        RunBoth(
+            olds.size() + news.size() >= kWorthAThread,
+            [&] { SketchValues(m_old, olds, oldSketches, oldCounts, a, buffer); },
+            [&] { SketchValues(m_new, news, newSketches, newCounts, b, otherBuffer); });
 
         // (old position << 32 | new position), once per value they share.
         std::vector<uint64_t> meetings;
@@ -620,6 +690,8 @@ private:
     CMoves& m_moves;
     CSide m_old;
     CSide m_new;
+    std::unique_ptr<CFileOrder> m_oldOrder;
+    std::unique_ptr<CFileOrder> m_newOrder;
     bool m_ready = false;
 };
 

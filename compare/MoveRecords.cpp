@@ -1,6 +1,6 @@
 #include "compare/MoveRecords.h"
 
-#include <algorithm>
+#include <utility>
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
@@ -19,22 +19,16 @@ bool SameBytes(const IOLib::String& a, const IOLib::String& b) {
 
 }  // namespace
 
-std::vector<std::string_view> FolderPath(const HelpFolder* folder) {
-    std::vector<std::string_view> path;
-    for (; folder && folder->parent; folder = folder->parent) {
-        path.push_back(folder->name.View());
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-CTopicMove::CTopicMove(Topic* oldTopic, Topic* newTopic, uint32_t commonBytes, uint32_t totalBytes)
+CTopicMove::CTopicMove(Topic* oldTopic, Topic* newTopic, uint32_t commonBytes, uint32_t totalBytes,
+                       CFolderPath oldPath, CFolderPath newPath)
     : m_pOld(oldTopic),
       m_pNew(newTopic),
       m_nCommon(commonBytes),
       m_nTotal(totalBytes),
       m_bDiffers(!SameBytes(oldTopic->title, newTopic->title) ||
                  !SameBytes(oldTopic->text, newTopic->text)),
+      m_oldPath(std::move(oldPath)),
+      m_newPath(std::move(newPath)),
       m_diff(oldTopic, newTopic) {}
 
 int CTopicMove::GetSimilarityPercent() const {
@@ -45,8 +39,13 @@ int CTopicMove::GetSimilarityPercent() const {
 }
 
 CFolderMove::CFolderMove(HelpFolder* oldFolder, HelpFolder* newFolder, CFolderDiff diff,
-                         bool differs)
-    : m_pOld(oldFolder), m_pNew(newFolder), m_diff(std::move(diff)), m_bDiffers(differs) {}
+                         bool differs, CFolderPath oldPath, CFolderPath newPath)
+    : m_pOld(oldFolder),
+      m_pNew(newFolder),
+      m_diff(std::move(diff)),
+      m_bDiffers(differs),
+      m_oldPath(std::move(oldPath)),
+      m_newPath(std::move(newPath)) {}
 
 bool CFolderMove::Renamed() const {
     return !SameBytes(m_pOld->name, m_pNew->name);

@@ -20,16 +20,16 @@ enum EMoveEnd {
     MOVE_HERE = 2,  // the new file's item: its content came from elsewhere
 };
 
-// The names of the folders from below the root down to `folder` itself: the
-// place of a folder's children. Empty for the root.
-std::vector<std::string_view> FolderPath(const IOLib::HelpFolder* folder);
+// A place in a file: the names of the folders from below the root down to the
+// folder that holds an item (empty for an item of the root).
+using CFolderPath = std::vector<std::string_view>;
 
 // A removed topic and the added topic it became.
 class CTopicMove {
 public:
     // `commonBytes` of `totalBytes` (titles and texts of both) are common to both.
     CTopicMove(IOLib::Topic* oldTopic, IOLib::Topic* newTopic, uint32_t commonBytes,
-               uint32_t totalBytes);
+               uint32_t totalBytes, CFolderPath oldPath, CFolderPath newPath);
     CTopicMove(CTopicMove&&) noexcept = default;
     CTopicMove& operator=(CTopicMove&&) noexcept = default;
     virtual ~CTopicMove() = default;
@@ -44,8 +44,8 @@ public:
     // when first asked for).
     const CTopicDiff& GetDiff() const { return m_diff; }
     // The folders that hold either side.
-    std::vector<std::string_view> GetOldPath() const { return FolderPath(m_pOld->parent); }
-    std::vector<std::string_view> GetNewPath() const { return FolderPath(m_pNew->parent); }
+    const CFolderPath& GetOldPath() const { return m_oldPath; }
+    const CFolderPath& GetNewPath() const { return m_newPath; }
 
 private:
     IOLib::Topic* m_pOld;
@@ -53,6 +53,8 @@ private:
     uint32_t m_nCommon;
     uint32_t m_nTotal;
     bool m_bDiffers;
+    CFolderPath m_oldPath;
+    CFolderPath m_newPath;
     CTopicDiff m_diff;
 };
 
@@ -61,7 +63,7 @@ private:
 class CFolderMove {
 public:
     CFolderMove(IOLib::HelpFolder* oldFolder, IOLib::HelpFolder* newFolder, CFolderDiff diff,
-                bool differs);
+                bool differs, CFolderPath oldPath, CFolderPath newPath);
     CFolderMove(CFolderMove&&) noexcept = default;
     CFolderMove& operator=(CFolderMove&&) noexcept = default;
     virtual ~CFolderMove() = default;
@@ -74,14 +76,16 @@ public:
     bool ContentsDiffer() const { return m_bDiffers; }
     bool Renamed() const;
     // The folders that hold either side.
-    std::vector<std::string_view> GetOldPath() const { return FolderPath(m_pOld->parent); }
-    std::vector<std::string_view> GetNewPath() const { return FolderPath(m_pNew->parent); }
+    const CFolderPath& GetOldPath() const { return m_oldPath; }
+    const CFolderPath& GetNewPath() const { return m_newPath; }
 
 private:
     IOLib::HelpFolder* m_pOld;
     IOLib::HelpFolder* m_pNew;
     CFolderDiff m_diff;
     bool m_bDiffers;
+    CFolderPath m_oldPath;
+    CFolderPath m_newPath;
 };
 
 // Every move of one comparison, found by either end.

@@ -12,10 +12,15 @@ namespace {
 
 constexpr std::size_t kWindow = 8;
 
-uint64_t Seed(int which) {
-    const SipHashKey& key = ProcessHashKey();
-    return which == 0 ? key.k0 ^ 0x5ca1ab1e0ddba11ull : (key.k1 | 1) ^ 0xA5A5A5A500000000ull;
+uint64_t ExactSeed() {
+    return ProcessHashKey().k0 ^ 0x5ca1ab1e0ddba11ull;
 }
+
+// The sketch's multiplier is fixed, so that the same two files always give the
+// same moves. Nothing depends on keeping it secret: however texts are made to
+// share sketch values, each removed topic is diffed with a bounded number of
+// candidates, and no hash table is keyed by the values.
+constexpr uint64_t kSketchMultiplier = 0x9E3779B97F4A7C15ull;
 
 // The least value of each of kSketchSize ranges of values (its top bits
 // name the range): a sketch made with one hash per window and no branch.
@@ -43,8 +48,8 @@ private:
                                       UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
-// A multiplicative hash under a secret odd multiplier: its high half depends
-// on every byte of the window.
+// A multiplicative hash with an odd multiplier: its high half depends on every
+// byte of the window.
 uint32_t Mix(uint64_t word, uint64_t multiplier) {
     return static_cast<uint32_t>((word * multiplier) >> 32);
 }
@@ -71,7 +76,7 @@ void OfferWindows(std::string_view field, uint64_t seed, CBinMinima& minima) {
 }  // namespace
 
 uint64_t ExactTopicHash(const IOLib::Topic& topic) {
-    static const uint64_t seed = Seed(0);
+    static const uint64_t seed = ExactSeed();
     const std::string_view title = topic.title.View();
     const std::string_view text = topic.text.View();
     // The title's length first, so that no shift of bytes between the fields collides.
@@ -80,10 +85,9 @@ uint64_t ExactTopicHash(const IOLib::Topic& topic) {
 }
 
 CTopicSketch SketchTopic(const IOLib::Topic& topic) {
-    static const uint64_t seed = Seed(1);
     CBinMinima minima;
-    OfferWindows(topic.title.View(), seed, minima);
-    OfferWindows(topic.text.View(), seed, minima);
+    OfferWindows(topic.title.View(), kSketchMultiplier, minima);
+    OfferWindows(topic.text.View(), kSketchMultiplier, minima);
     CTopicSketch sketch;
     minima.Into(sketch);
     return sketch;

@@ -5,8 +5,8 @@
 
 #include "iolib/Topic.h"
 
-// Short prints of a topic's title and text, under keys drawn once per process:
-// an exact hash that equal topics share, and a sketch (the least hash of its
+// Short prints of a topic's title and text: an exact hash under a key drawn
+// once per process, that equal topics share, and a sketch (the least hash of its
 // 8-byte windows in each of eight ranges of values) that similar topics are
 // likely to share in part.
 

@@ -29,7 +29,9 @@ public:
     ~String();
     String(const String&) = delete;
     String& operator=(const String&) = delete;
-    // Takes the other's text; the other is left empty and never read.
+    // Takes the other's text; the other is left empty and never read. A text
+    // read in place stays in its Help's block, so a string given such a text is
+    // valid only while that Help lives.
     String& operator=(String&& other) noexcept;
 
     // The bytes that Deserialize reads back.

@@ -1,5 +1,7 @@
 #include "viewer/DiffTreeModel.h"
 
+#include <algorithm>
+
 #include "compare/Matching.h"
 #include "viewer/HelpText.h"
 #include "viewer/StateImageList.h"
@@ -21,7 +23,12 @@ std::uint32_t CDiffTreeModel::FirstChild(std::uint32_t node) const {
     if (m_nodes[node].firstChild == kNone) {
         const auto first = static_cast<std::uint32_t>(m_nodes.size());
         const CDiffItem item = m_nodes[node].item;  // the vector grows below
-        m_nodes.reserve(m_nodes.size() + item.GetChildCount());
+        // Grown by doubling: reserving the exact size for each parent would copy
+        // every entry made so far each time, when many parents are opened.
+        const std::size_t needed = m_nodes.size() + item.GetChildCount();
+        if (needed > m_nodes.capacity()) {
+            m_nodes.reserve(std::max(needed, 2 * m_nodes.capacity()));
+        }
         item.ForEachChild([this, node](const CDiffItem& child) {
             m_nodes.push_back(Node{child, node, kNone});
         });
@@ -92,6 +99,21 @@ QString CDiffTreeModel::LabelOf(const CDiffItem& item) {
     return QString();
 }
 
+QString CDiffTreeModel::StateTextOf(const CDiffItem& item) {
+    const bool folder = item.IsFolder();
+    switch (item.GetState()) {
+        case DiffState::Removed:
+            return QString::fromUtf8(folder ? "Папка удалена" : "Тема удалена");
+        case DiffState::Added:
+            return QString::fromUtf8(folder ? "Папка добавлена" : "Тема добавлена");
+        case DiffState::Changed:
+            return QString::fromUtf8(folder ? "В папке есть изменения" : "Тема изменена");
+        case DiffState::Same:
+            return QString::fromUtf8(folder ? "Папка без изменений" : "Тема без изменений");
+    }  // no default: a new state must name itself
+    return QString();
+}
+
 int CDiffTreeModel::ImageOf(const CDiffItem& item) {
     const bool folder = item.IsFolder();
     switch (item.GetState()) {
@@ -137,6 +159,9 @@ QVariant CDiffTreeModel::data(const QModelIndex& index, int role) const {
                 return QVariant();
             }
             return m_pImages->GetIcon(ImageOf(node->item), SelectedImageOf(node->item));
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            return StateTextOf(node->item);
         case ItemStateRole:
             return static_cast<int>(node->item.GetState());
         case ItemKindRole:

@@ -51,6 +51,8 @@ public:
     static int ImageOf(const CDiffItem& item);
     static int SelectedImageOf(const CDiffItem& item);
     static QString LabelOf(const CDiffItem& item);
+    // The state in words, the item's tooltip: "Тема изменена", "Папка удалена".
+    static QString StateTextOf(const CDiffItem& item);
 
     // Entries made so far (the root's included) and the bytes they take, for measuring.
     std::size_t GetMadeCount() const { return m_nodes.size(); }

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "viewer/DiffFilterProxy.h"
 #include "viewer/DiffTreeModel.h"
 
 namespace {
@@ -39,13 +40,40 @@ void CDudadivTreeView::SetDiffModel(CDiffTreeModel* model) {
     model->setParent(this);
     model->SetImageList(&m_imageList);
     QAbstractItemModel* previous = m_pModel;
-    setModel(model);
+    QAbstractItemModel* previousFilter = m_pFilter;
+    auto* filter = new CDiffFilterProxy(this);
+    filter->SetDiffModel(model);
+    setModel(filter);
     m_pModel = model;
+    m_pFilter = filter;
+    delete previousFilter;
     delete previous;
     // The column grows with the widest shown label, so long labels scroll sideways.
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    expand(model->GetRootIndex());
+    expand(ViewIndex(model->GetRootIndex()));
+}
+
+QModelIndex CDudadivTreeView::ViewIndex(const QModelIndex& source) const {
+    return m_pFilter ? m_pFilter->mapFromSource(source) : QModelIndex();
+}
+
+QModelIndex CDudadivTreeView::SourceIndex(const QModelIndex& view) const {
+    return m_pFilter && view.model() == m_pFilter ? m_pFilter->mapToSource(view) : QModelIndex();
+}
+
+CDiffItem CDudadivTreeView::ItemAt(const QModelIndex& view) const {
+    return m_pFilter ? m_pFilter->ItemAt(view) : CDiffItem();
+}
+
+// expand() lays the view out at once unless a layout is pending; with one
+// pending, it only notes the item, and the one layout comes when asked for.
+void CDudadivTreeView::ExpandAll(const QModelIndexList& views) {
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex& index : views) {
+        expand(index);
+    }
+    executeDelayedItemsLayout();
 }
 
 // A Ctrl+click on the selected item would leave the right pane showing an

@@ -14,6 +14,7 @@
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
+#include "viewer/FrameTools.h"
 #include "viewer/TopicFormView.h"
 
 namespace {
@@ -57,6 +58,8 @@ CHelpDiffFrame::CHelpDiffFrame(CHelpComparison comparison)
 CHelpDiffFrame::~CHelpDiffFrame() {
     // The panes point into the files and records, so they go first, and the
     // tree must not report the selection changes of its own destruction.
+    delete m_pTools;
+    m_pTools = nullptr;
     if (CDudadivTreeView* tree = GetTreeView(); tree && tree->selectionModel()) {
         disconnect(tree->selectionModel(), nullptr, this, nullptr);
     }
@@ -69,6 +72,7 @@ CHelpDiffFrame::~CHelpDiffFrame() {
 void CHelpDiffFrame::Create(const QString& title) {
     setWindowTitle(title);
     OnCreateClient();
+    m_pTools = new CFrameTools(*this);
     AddZoomActions();
 }
 
@@ -173,8 +177,7 @@ void CHelpDiffFrame::FillTree() {
 }
 
 void CHelpDiffFrame::OnCurrentChanged(const QModelIndex& current) {
-    const CDiffTreeModel* model = GetTreeView()->GetDiffModel();
-    const CDiffItem item = model ? model->GetItem(current) : CDiffItem();
+    const CDiffItem item = GetTreeView()->ItemAt(current);
     const CTopicDiff* diff = item.GetTopicRecord();
     ShowSelection(diff, diff ? nullptr : item.GetTopic());
 }

@@ -13,6 +13,7 @@
 class QModelIndex;
 class QSplitter;
 class CDudadivTreeView;
+class CFrameTools;
 
 // One comparison window: it owns both help files and the comparison of them,
 // shows the merged tree on the left and the selected topic, or nothing, on the
@@ -69,6 +70,8 @@ public:
     const CFolderDiff& GetRootDiff() const { return m_rootDiff; }
     QSplitter* GetSplitter() const { return m_splitter; }
     CDudadivTreeView* GetTreeView() const;
+    // The toolbar, find field, status bar and tree menu; null before Create.
+    CFrameTools* GetTools() const { return m_pTools; }
     QWidget* GetRightView() const;
 
 protected:
@@ -82,6 +85,7 @@ private:
     void SetPaneStretch();
 
     QSplitter* m_splitter = nullptr;  // child window; deleted before the files
+    CFrameTools* m_pTools = nullptr;  // child object; deleted before the panes
     std::unique_ptr<IOLib::Help> m_oldHelp;
     std::unique_ptr<IOLib::Help> m_newHelp;
     CFolderDiff m_rootDiff;

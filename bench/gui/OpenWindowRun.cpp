@@ -91,7 +91,7 @@ void SelectWorstTopic(CHelpDiffFrame& frame) {
         regions += static_cast<long>(copy.GetRegions(field).m_aRegions.size());
     }
     const Clock::time_point start = Clock::now();
-    tree.setCurrentIndex(index);
+    tree.setCurrentIndex(tree.ViewIndex(index));
     QCoreApplication::processEvents();
     const double shown = Seconds(Clock::now() - start);
     auto* view = dynamic_cast<CTopicFormView*>(frame.GetRightView());

@@ -3,9 +3,10 @@
 //
 //   bench_moves_run [--runs N] OLD.zhp NEW.zhp
 //
-// The file blocks are freed after parsing, as the program does. With --runs the
-// comparison and the search run N times on the loaded files; the medians count
-// and the peak is that of the whole process.
+// Each file block is freed once its file is parsed. With --runs the comparison
+// and the search run N times on the loaded files and the medians count. The
+// peak while searching is measured on its own (the high-water mark is reset
+// before the search) and set against the peak of loading and comparing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,23 @@ double PeakResidentBytes() {
         }
     }
     return 0;
+}
+
+double ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stod(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Starts the high-water mark of resident memory afresh (Linux), so that the
+// next reading is the peak of what follows.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 std::unique_ptr<IOLib::Help> Load(const char* name, uint32_t& length) {
@@ -82,6 +100,8 @@ int main(int argc, char** argv) {
     std::vector<double> compareTimes;
     std::vector<double> detectTimes;
     double peakCompared = 0;
+    double residentBefore = 0;
+    double peakSearching = 0;
     CMoves moves;
     for (int run = 0; run < runs; ++run) {
         moves.Clear();
@@ -90,12 +110,14 @@ int main(int argc, char** argv) {
         CompareHelp(oldHelp.get(), newHelp.get(), root);
         const Clock::time_point b = Clock::now();
         peakCompared = std::max(peakCompared, PeakResidentBytes());
+        residentBefore = ResidentBytes();
+        ResetPeak();
         DetectMoves(*oldHelp, *newHelp, root, moves);
         const Clock::time_point c = Clock::now();
+        peakSearching = std::max(peakSearching, PeakResidentBytes());
         compareTimes.push_back(Seconds(b - a));
         detectTimes.push_back(Seconds(c - b));
     }
-    const double peak = PeakResidentBytes();
 
     std::size_t equal = 0;
     for (const CTopicMove& move : moves.GetTopicMoves()) {
@@ -118,7 +140,10 @@ int main(int argc, char** argv) {
     std::printf("compare      %7.3f s  (median of %d)\n", compare, runs);
     std::printf("moves        %7.3f s  = %.0f %% of compare, %.0f %% of load and compare\n", detect,
                 100 * detect / compare, 100 * detect / (load + compare));
-    std::printf("peak memory  %7.1f MB after comparing, %.1f MB after moves (+%.1f %%)\n",
-                peakCompared / kMegabyte, peak / kMegabyte, 100 * (peak / peakCompared - 1));
+    std::printf(
+        "peak memory  %7.1f MB loading and comparing; %.1f MB while searching (%.1f MB "
+        "before it): the peak grows by %.1f %%\n",
+        peakCompared / kMegabyte, peakSearching / kMegabyte, residentBefore / kMegabyte,
+        100 * std::max(0.0, peakSearching / peakCompared - 1));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "compare/MoveWalk.h"
 #include "tests/compare/RecordDump.h"
 #include "tools/zhpdesc/HelpDescription.h"
+#include "tools/zhpgen/Random.h"
 
 namespace {
 
@@ -265,6 +266,50 @@ TEST(MoveWalkTest, ShowsEachEndOfAMoveAtItsPlace) {
               "  ~ Same/\n"
               "    > t\n"
               "  > away\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Many candidates, so that sketches choose which pairs are diffed: every
+// edited copy is still found, with its own original, and no unrelated text.
+TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
+    CRandom random(7);
+    auto text = [&random](int length) {
+        std::string s;
+        for (int i = 0; i < length; ++i) {
+            s += char(random.Below(5) == 0 ? ' ' : 'a' + random.Below(26));
+        }
+        return s;
+    };
+    constexpr int kTopics = 300;
+    constexpr int kCopies = 100;
+    std::string oldFile;
+    std::string newFile;
+    for (int i = 0; i < kTopics; ++i) {
+        const std::string original = text(200 + int(random.Below(200)));
+        oldFile += "topic a" + std::to_string(i) + "\n  | " + original + "\n";
+        std::string other = i < kCopies ? original : text(200 + int(random.Below(200)));
+        if (i < kCopies) {
+            for (int edit = 0; edit < 3; ++edit) {
+                other[1 + random.Below(other.size() - 2)] = '-';
+            }
+        }
+        newFile += "topic b" + std::to_string(i) + "\n  | " + other + "\n";
+    }
+    auto oldHelp = ParseHelpDescription(oldFile);
+    auto newHelp = ParseHelpDescription(newFile);
+    CFolderDiff root;
+    CompareHelp(oldHelp.get(), newHelp.get(), root);
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    ASSERT_EQ(moves.GetTopicMoves().size(), std::size_t(kCopies));
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        EXPECT_EQ(FirstWordOf(move.GetOld()->title).substr(1),
+                  FirstWordOf(move.GetNew()->title).substr(1));
+        EXPECT_TRUE(move.TextsDiffer());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "compare/Matching.h"
 #include "compare/MoveDetection.h"
+#include "tests/compare/ShownOnce.h"
 #include "tools/zhpdesc/HelpDescription.h"
 #include "tools/zhpgen/Random.h"
 
@@ -126,134 +127,6 @@ std::unique_ptr<IOLib::Help> ToHelp(const Node& root) {
     return ParseHelpDescription(description);
 }
 
-// How often each folder and topic of one file is shown in the merged tree with moves.
-using Tally = std::unordered_map<const void*, int>;
-
-const HelpFolder* FirstNamed(const HelpFolder& parent, std::string_view name) {
-    for (uint32_t i = 0; i < parent.subfolders.count; ++i) {
-        if (parent.subfolders.GetAt(i)->name.View() == name) {
-            return parent.subfolders.GetAt(i);
-        }
-    }
-    return nullptr;
-}
-
-template <class Child>
-const Child* LastOf(const IOLib::Array<Child>& children, std::function<bool(const Child&)> match) {
-    const Child* last = nullptr;
-    for (uint32_t i = 0; i < children.count; ++i) {
-        if (match(*children.GetAt(i))) {
-            last = children.GetAt(i);
-        }
-    }
-    return last;
-}
-
-class CShownItems {
-public:
-    explicit CShownItems(const CMoves& moves) : m_moves(moves) {}
-
-    // A folder of both files: the record, and the new file's folder it stands for.
-    void Record(const CFolderDiff& record, const HelpFolder& newFolder) {
-        const HelpFolder& oldFolder = *record.m_group;
-        ++oldItems[&oldFolder];
-        ++newItems[&newFolder];
-        for (const HelpFolder* f : record.m_sameGroups) {
-            Whole(*f, newItems);
-            Whole(*LastOf<HelpFolder>(
-                      oldFolder.subfolders,
-                      [f](const HelpFolder& o) { return o.name.View() == f->name.View(); }),
-                  oldItems);
-        }
-        for (const HelpFolder* f : record.m_removedGroups) {
-            OldOnly(*f);
-        }
-        for (const HelpFolder* f : record.m_addedGroups) {
-            NewOnly(*f);
-        }
-        for (const CFolderDiff& sub : record.m_changedGroups) {
-            Record(sub, *FirstNamed(newFolder, sub.m_group->name.View()));
-        }
-        for (const Topic* t : record.m_sameElements) {
-            ++newItems[t];
-            ++oldItems[LastOf<Topic>(oldFolder.topics, [t](const Topic& o) {
-                return FirstWordOf(o.title) == FirstWordOf(t->title);
-            })];
-        }
-        for (const Topic* t : record.m_removedElements) {
-            ++oldItems[t];  // as removed, or as the old end of its move
-        }
-        for (const Topic* t : record.m_addedElements) {
-            ++newItems[t];
-        }
-        for (const CTopicDiff& e : record.m_changedElements) {
-            ++oldItems[e.m_element];
-            ++newItems[e.m_newElement];
-        }
-    }
-
-    Tally oldItems;
-    Tally newItems;
-
-private:
-    static void Whole(const HelpFolder& folder, Tally& tally) {
-        ++tally[&folder];
-        for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-            Whole(*folder.subfolders.GetAt(i), tally);
-        }
-        for (uint32_t i = 0; i < folder.topics.count; ++i) {
-            ++tally[folder.topics.GetAt(i)];
-        }
-    }
-
-    // A moved folder's old place shows nothing below it: its contents are
-    // shown at the new place, in the move's comparison, folder included.
-    void OldOnly(const HelpFolder& folder) {
-        if (m_moves.FindFrom(&folder)) {
-            return;
-        }
-        ++oldItems[&folder];
-        for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-            OldOnly(*folder.subfolders.GetAt(i));
-        }
-        for (uint32_t i = 0; i < folder.topics.count; ++i) {
-            ++oldItems[folder.topics.GetAt(i)];
-        }
-    }
-
-    void NewOnly(const HelpFolder& folder) {
-        if (const CFolderMove* move = m_moves.FindTo(&folder)) {
-            Record(move->GetDiff(), folder);
-            return;
-        }
-        ++newItems[&folder];
-        for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-            NewOnly(*folder.subfolders.GetAt(i));
-        }
-        for (uint32_t i = 0; i < folder.topics.count; ++i) {
-            ++newItems[folder.topics.GetAt(i)];
-        }
-    }
-
-    const CMoves& m_moves;
-};
-
-void ExpectEachOnce(const HelpFolder& folder, const Tally& tally, const char* file,
-                    const std::string& seed) {
-    const auto count = [&](const void* item) {
-        const auto found = tally.find(item);
-        return found == tally.end() ? 0 : found->second;
-    };
-    EXPECT_EQ(count(&folder), 1) << file << " folder " << folder.name.View() << " seed " << seed;
-    for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-        ExpectEachOnce(*folder.subfolders.GetAt(i), tally, file, seed);
-    }
-    for (uint32_t i = 0; i < folder.topics.count; ++i) {
-        EXPECT_EQ(count(folder.topics.GetAt(i)), 1)
-            << file << " topic " << folder.topics.GetAt(i)->title.View() << " seed " << seed;
-    }
-}
-
 // Whatever the reorganisation, every folder and topic of both files is shown
 // exactly once per file: unchanged, changed, removed, added or one end of a
 // move, and each end of a move is an item the comparison left unpaired.
@@ -278,10 +151,10 @@ TEST(MovePropertyTest, EveryItemOfBothFilesIsShownOncePerFile) {
         topicMoves += moves.GetTopicMoves().size();
         folderMoves += moves.GetFolderMoves().size();
 
-        CShownItems shown(moves);
-        shown.Record(root, newHelp->root);
-        ExpectEachOnce(oldHelp->root, shown.oldItems, "old", std::to_string(seed));
-        ExpectEachOnce(newHelp->root, shown.newItems, "new", std::to_string(seed));
+        shownonce::CheckEachShownOnce(*oldHelp, *newHelp, root, moves,
+                                      [&seed](const std::string& fault) {
+                                          ADD_FAILURE() << fault << " (seed " << seed << ")";
+                                      });
         for (const CTopicMove& move : moves.GetTopicMoves()) {
             EXPECT_GE(move.GetSimilarityPercent(), kMoveSimilarityPercent);
         }

@@ -55,8 +55,9 @@ TEST_F(Examples, TreeMergesBothFiles) {
     };
     EXPECT_EQ(guitest::DescribeTree(Model()), expected);
     const QModelIndex root = Model().GetRootIndex();
-    EXPECT_TRUE(m_frame->GetTreeView()->isExpanded(root));
-    EXPECT_FALSE(m_frame->GetTreeView()->isExpanded(Model().index(3, 0, root)));
+    const CDudadivTreeView& tree = *m_frame->GetTreeView();
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(root)));
+    EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(Model().index(3, 0, root))));
 }
 
 std::string Without(const QString& text, const std::string& formats, char dropped) {
@@ -87,7 +88,7 @@ TEST_F(Examples, MergedTextsHoldTheOldAndTheNewText) {
     CollectChanged(Model(), Model().GetRootIndex(), changed);
     ASSERT_EQ(changed.size(), 3u);
     for (const QModelIndex& item : changed) {
-        m_frame->GetTreeView()->setCurrentIndex(item);
+        m_frame->GetTreeView()->setCurrentIndex(m_frame->GetTreeView()->ViewIndex(item));
         auto* view = dynamic_cast<CTopicFormView*>(m_frame->GetRightView());
         ASSERT_NE(view, nullptr);
         const IOLib::Topic& oldTopic = *Model().GetItem(item).GetTopicRecord()->m_element;

@@ -13,12 +13,15 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include "GuiTestSupport.h"
 #include "textdiff/CharDiff.h"
+#include "viewer/DiffStatusBar.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
+#include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/StateImages.h"
 #include "viewer/TopicFormView.h"
@@ -84,7 +87,7 @@ QModelIndex Find(const CHelpDiffFrame& frame, const QString& label) {
 void Select(CHelpDiffFrame& frame, const QString& label) {
     const QModelIndex index = Find(frame, label);
     ASSERT_TRUE(index.isValid()) << label.toStdString();
-    frame.GetTreeView()->setCurrentIndex(index);
+    frame.GetTreeView()->setCurrentIndex(frame.GetTreeView()->ViewIndex(index));
 }
 
 TEST(ComparisonTree, ShowsEveryStateWithItsImagesDataAndOrder) {
@@ -117,7 +120,7 @@ TEST(ComparisonTree, OnlyTheRootIsExpanded) {
     auto frame = MakeFrame(kOldHelp, kNewHelp);
     const CDiffTreeModel& model = Model(*frame);
     const CDudadivTreeView& tree = *frame->GetTreeView();
-    EXPECT_TRUE(tree.isExpanded(model.GetRootIndex()));
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(model.GetRootIndex())));
     std::vector<QModelIndex> pending;
     for (int row = 0; row < model.rowCount(model.GetRootIndex()); ++row) {
         pending.push_back(model.index(row, 0, model.GetRootIndex()));
@@ -125,7 +128,7 @@ TEST(ComparisonTree, OnlyTheRootIsExpanded) {
     while (!pending.empty()) {
         const QModelIndex index = pending.back();
         pending.pop_back();
-        EXPECT_FALSE(tree.isExpanded(index)) << model.GetLabel(index).toStdString();
+        EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(index))) << model.GetLabel(index).toStdString();
         for (int row = 0; row < model.rowCount(index); ++row) {
             pending.push_back(model.index(row, 0, index));
         }
@@ -205,7 +208,14 @@ TEST(ComparisonFrame, OpensWithTheTreeOnTheLeftAndABlankPane) {
     EXPECT_EQ(frame->windowTitle(), "test");
     QSplitter* splitter = frame->GetSplitter();
     ASSERT_EQ(splitter->count(), 2);
-    EXPECT_EQ(splitter->geometry(), frame->rect());
+    // The panes fill the window's width, between the toolbar and the status bar.
+    const QWidget* toolBar = frame->GetTools()->GetToolBar();
+    const QWidget* statusBar = frame->GetTools()->GetStatusBar();
+    EXPECT_EQ(splitter->geometry(),
+              QRect(0, toolBar->geometry().bottom() + 1, frame->width(),
+                    statusBar->geometry().top() - toolBar->geometry().bottom() - 1));
+    EXPECT_EQ(statusBar->geometry().bottom(), frame->rect().bottom());
+    EXPECT_LT(statusBar->height(), 40);
     EXPECT_EQ(splitter->sizes().at(0), CHelpDiffFrame::kInitialTreeWidth);
     EXPECT_NE(dynamic_cast<CDudadivTreeView*>(splitter->widget(0)), nullptr);
     EXPECT_NE(dynamic_cast<CEmptyView*>(frame->GetRightView()), nullptr);
@@ -272,7 +282,7 @@ TEST(ComparisonFrame, TypingALabelSelectsItsItem) {
     CDudadivTreeView* tree = frame->GetTreeView();
     tree->setFocus();
     QTest::keyClicks(tree, "TC");
-    EXPECT_EQ(Model(*frame).GetLabel(tree->currentIndex()), "TC");
+    EXPECT_EQ(Model(*frame).GetLabel(tree->SourceIndex(tree->currentIndex())), "TC");
     EXPECT_NE(dynamic_cast<CTopicFormView*>(frame->GetRightView()), nullptr);
 }
 

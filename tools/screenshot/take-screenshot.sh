@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes examples/screenshot.png: a comparison window on examples/old.zhp and
-# examples/new.zhp with a changed topic selected, under a private Xvfb with the
+# examples/new.zhp with its toolbar and status bar, and a change of a changed
+# topic's text selected by "Следующее изменение", under a private Xvfb with the
 # openbox window manager (when installed). Also prints how the window manager
 # sees the start dialog: its window type and whether it is transient for another
 # window (a normal window, not transient, gets a taskbar button).
@@ -82,12 +83,14 @@ click_in "$dialog" 160 137
 frame=$(wait_for_window "Сравнение")
 sleep 0.5
 
-# In the tree: the root's row, then by keyboard to "Работа с файлами", open it
-# and go down to its changed topic "Открытие".
-click_in "$frame" 60 10
-for key in End Up Up Right Down Down Down Down; do
-    xdotool key "$key"
-    sleep 0.1
+# In the tree (below the toolbar): the root's row, then "Следующее изменение"
+# (F8) eight times: the removed and added folders, the changes of "Форматы",
+# "Экспорт", the title of "Открытие" and then the first change of its text,
+# selected in the merged text.
+click_in "$frame" 60 52
+for i in $(seq 1 8); do
+    xdotool key F8
+    sleep 0.2
 done
 xdotool mousemove 0 899  # the pointer out of the picture
 sleep 0.5

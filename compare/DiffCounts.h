@@ -1,0 +1,59 @@
+#pragma once
+
+// How much differs: the removed, added and changed topics and folders of a whole
+// comparison and of what lies below each folder, made in one pass over the
+// merged tree and then looked up. Counted as the tree shows them, so that a
+// folder on one side only counts with every folder and topic inside it.
+
+#include <cstddef>
+#include <unordered_map>
+
+#include "compare/DiffWalk.h"
+
+// Whether an item is a difference of its own: a removed or added folder, or a
+// removed, added or changed topic. A changed folder only holds differences, and
+// everything inside a folder on one side only belongs to that folder's change.
+// The stops of "next change" are the items below folder records for which this
+// holds; the filter "only differences" keeps them and the records.
+inline bool IsDifferenceItem(const CDiffItem& item) {
+    return !item.IsNull() && item.GetKind() != DiffItemKind::FolderRecord &&
+           item.GetState() != DiffState::Same;
+}
+
+struct CDiffCounts {
+    std::size_t changedTopics = 0;
+    std::size_t removedTopics = 0;
+    std::size_t addedTopics = 0;
+    std::size_t changedFolders = 0;
+    std::size_t removedFolders = 0;
+    std::size_t addedFolders = 0;
+
+    // Counts one item by its kind and state; unchanged items count nowhere.
+    void Add(const CDiffItem& item);
+    CDiffCounts& operator+=(const CDiffCounts& other);
+    bool Any() const {
+        return changedTopics + removedTopics + addedTopics + changedFolders + removedFolders +
+                   addedFolders !=
+               0;
+    }
+    friend bool operator==(const CDiffCounts&, const CDiffCounts&) = default;
+};
+
+class CComparisonCounts {
+public:
+    // One pass over every item of the comparison; `root` must outlive this.
+    explicit CComparisonCounts(const CFolderDiff& root);
+
+    // Every item of the comparison but the root.
+    const CDiffCounts& GetTotals() const { return m_totals; }
+    // What lies below a folder item, the folder itself not counted; zero for a
+    // topic and for a folder in which nothing differs.
+    CDiffCounts GetBelow(const CDiffItem& folder) const;
+
+private:
+    CDiffCounts Count(const CDiffItem& folder);
+
+    CDiffCounts m_totals;
+    // Only folders with something below them that differs.
+    std::unordered_map<const void*, CDiffCounts> m_below;
+};

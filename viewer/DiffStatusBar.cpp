@@ -1,0 +1,97 @@
+#include "viewer/DiffStatusBar.h"
+
+#include <QLabel>
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* objectName) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(objectName));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+CDiffStatusBar::CDiffStatusBar(QWidget* parent)
+    : QStatusBar(parent),
+      m_pNote(MakeLabel(this, "note")),
+      m_pBelow(MakeLabel(this, "below")),
+      m_pTotals(MakeLabel(this, "totals")) {
+    setSizeGripEnabled(false);
+    m_pNote->setAccessibleDescription(QString::fromUtf8("Сообщение"));
+    m_pBelow->setAccessibleDescription(QString::fromUtf8("Изменения в выбранной папке"));
+    m_pTotals->setAccessibleDescription(QString::fromUtf8("Итоги сравнения"));
+    // The texts on the left are cut short rather than widen the window.
+    for (QLabel* label : {m_pNote, m_pBelow}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        addWidget(label, 1);
+    }
+    addPermanentWidget(m_pTotals);
+    m_pNote->hide();
+    m_pBelow->hide();
+}
+
+QString CDiffStatusBar::CountsText(const CDiffCounts& counts) {
+    return QString::fromUtf8(
+               "Изменено тем: %1, удалено: %2, добавлено: %3; "
+               "папок удалено: %4, добавлено: %5")
+        .arg(counts.changedTopics)
+        .arg(counts.removedTopics)
+        .arg(counts.addedTopics)
+        .arg(counts.removedFolders)
+        .arg(counts.addedFolders);
+}
+
+QString CDiffStatusBar::TotalsText(const CDiffCounts& totals, bool differs) {
+    return differs ? CountsText(totals) : QString::fromUtf8("Файлы совпадают");
+}
+
+// Only what there is, so that the text fits beside the totals.
+QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
+    const struct {
+        std::size_t count;
+        const char* words;
+    } parts[] = {
+        {below.changedTopics, "изменено тем: %1"},   {below.removedTopics, "удалено тем: %1"},
+        {below.addedTopics, "добавлено тем: %1"},    {below.removedFolders, "удалено папок: %1"},
+        {below.addedFolders, "добавлено папок: %1"},
+    };
+    QStringList texts;
+    for (const auto& part : parts) {
+        if (part.count != 0) {
+            texts << QString::fromUtf8(part.words).arg(part.count);
+        }
+    }
+    if (texts.isEmpty()) {
+        return QString::fromUtf8("В этой папке изменений нет");
+    }
+    return QString::fromUtf8("В этой папке ") + texts.join(QStringLiteral(", "));
+}
+
+void CDiffStatusBar::SetTotals(const CDiffCounts& totals, bool differs) {
+    m_pTotals->setText(TotalsText(totals, differs));
+    m_pTotals->setToolTip(m_pTotals->text());
+}
+
+void CDiffStatusBar::ShowBelow(const CDiffCounts& below) {
+    m_pBelow->setText(BelowText(below));
+    m_pBelow->setToolTip(m_pBelow->text());  // the whole text where it is cut short
+    m_pBelow->show();
+}
+
+void CDiffStatusBar::HideBelow() {
+    m_pBelow->hide();
+    m_pBelow->clear();
+}
+
+void CDiffStatusBar::ShowNote(const QString& text) {
+    m_pNote->setText(text);
+    m_pNote->setToolTip(text);
+    m_pNote->show();
+}
+
+void CDiffStatusBar::ClearNote() {
+    m_pNote->hide();
+    m_pNote->clear();
+}

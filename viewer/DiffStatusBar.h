@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStatusBar>
+
+#include "compare/DiffCounts.h"
+
+class QLabel;
+
+// The comparison window's status bar: a message (the end of the changes, what
+// a search found), the counts below the selected folder, and the totals of
+// the comparison. Every text is a label, so that assistive technology reads it.
+class CDiffStatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit CDiffStatusBar(QWidget* parent = nullptr);
+
+    // "Изменено тем: 12, удалено: 3, добавлено: 5; папок удалено: 1, добавлено: 2".
+    static QString CountsText(const CDiffCounts& counts);
+    // The totals, or "Файлы совпадают" when the files do not differ.
+    static QString TotalsText(const CDiffCounts& totals, bool differs);
+    // "В этой папке изменено тем: 2, удалено папок: 1": the counts that are not 0.
+    static QString BelowText(const CDiffCounts& below);
+
+    void SetTotals(const CDiffCounts& totals, bool differs);
+    // The counts below a selected folder; nothing while no folder is selected.
+    void ShowBelow(const CDiffCounts& below);
+    void HideBelow();
+    void ShowNote(const QString& text);
+    void ClearNote();
+
+    QLabel* GetNoteLabel() const { return m_pNote; }
+    QLabel* GetBelowLabel() const { return m_pBelow; }
+    QLabel* GetTotalsLabel() const { return m_pTotals; }
+
+private:
+    QLabel* m_pNote;
+    QLabel* m_pBelow;
+    QLabel* m_pTotals;
+};

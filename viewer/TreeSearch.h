@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "compare/DiffWalk.h"
+
+// Where a search looks: the labels of the tree, or also the titles and texts
+// of the topics on either side.
+enum class SearchScope { Labels, Texts };
+
+// What a search of the merged tree found: its matches and every folder on the
+// way to one, by the pointer their item stands on (CDiffItem::GetObject).
+class CSearchResult {
+public:
+    bool IsKept(const void* object) const { return Flags(object) != 0; }
+    bool IsMatch(const void* object) const { return (Flags(object) & kMatch) != 0; }
+    // Whether something below the item is kept.
+    bool HoldsKept(const void* object) const { return (Flags(object) & kHolds) != 0; }
+    std::size_t GetMatchCount() const { return m_nMatches; }
+
+private:
+    friend class CTreeSearcher;
+    static constexpr std::uint8_t kMatch = 1;
+    static constexpr std::uint8_t kHolds = 2;
+
+    std::uint8_t Flags(const void* object) const;
+
+    std::vector<std::pair<const void*, std::uint8_t>> m_items;  // sorted by pointer
+    std::size_t m_nMatches = 0;
+};
+
+// Finds a string in the merged tree, ignoring case as Unicode does (Cyrillic
+// included): help-file bytes are compared as the Windows-1251 characters they
+// stand for. With `onlyDifferences` unchanged items are not searched.
+class CTreeSearcher {
+public:
+    explicit CTreeSearcher(const QString& needle);
+
+    // Whether the needle can match at all: empty, or holding a character that
+    // no Windows-1251 byte shows, it cannot.
+    bool CanMatch() const { return m_bCanMatch; }
+    bool Contains(std::string_view bytes) const;
+
+    std::shared_ptr<const CSearchResult> Search(const CFolderDiff& root, SearchScope scope,
+                                                bool onlyDifferences) const;
+
+private:
+    bool Matches(const CDiffItem& item, SearchScope scope) const;
+
+    std::vector<unsigned char> m_needle;  // as byte classes (see FoldClass)
+    std::size_t m_skip[256] = {};         // Horspool's shifts by haystack byte
+    bool m_bCanMatch = false;
+};

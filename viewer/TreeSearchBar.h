@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include "viewer/TreeSearch.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+// The find field over the tree: what to find and where (the labels, or also
+// the titles and texts), the way to the next and the previous match, and what
+// was found. Typing asks for a search a moment after the last key; Enter at once.
+class CTreeSearchBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kTypingPauseMs = 250;
+
+    explicit CTreeSearchBar(QWidget* parent = nullptr);
+
+    // Shows the bar and puts the keyboard into its field, its text selected.
+    void Open();
+    QString GetText() const;
+    SearchScope GetScope() const;
+    // "Найдено: 3", "Не найдено" or nothing.
+    void ShowFound(std::size_t matches, bool searched);
+
+    QLineEdit* GetField() const { return m_pField; }
+    QCheckBox* GetTextsOption() const { return m_pTexts; }
+    QAction* GetNextAction() const { return m_pNext; }
+    QAction* GetPreviousAction() const { return m_pPrevious; }
+    QLabel* GetFoundLabel() const { return m_pFound; }
+    // Runs a search asked for by typing now rather than after the pause.
+    void Flush();
+
+signals:
+    // The text or the scope changed: search again (an empty text ends the search).
+    void SearchChanged();
+    void FindNext(bool forward);
+    // The bar was closed: the search ends.
+    void Closed();
+
+private:
+    void Close();
+
+    QLineEdit* m_pField;
+    QCheckBox* m_pTexts;
+    QLabel* m_pFound;
+    QAction* m_pNext;
+    QAction* m_pPrevious;
+    QTimer* m_pPause;
+};
