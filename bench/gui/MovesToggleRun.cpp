@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_gui_moves OLD.zhp NEW.zhp\n");
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // headless unless told otherwise
+    }
     QApplication app(argc, argv);
     QTemporaryDir settings;  // the user's own choice stays untouched
     QCoreApplication::setOrganizationName("orvdiff-bench");
