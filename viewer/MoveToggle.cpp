@@ -130,7 +130,7 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
         }
         // Cut short rather than widen the window; the tooltip has it whole.
         m_pPlace->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        tools->GetStatusBar()->addWidget(m_pPlace, 1);
+        tools->GetStatusBar()->addWidget(m_pPlace, 2);  // wider than the counts beside it
     } else if (auto* layout = qobject_cast<QVBoxLayout*>(m_frame.layout())) {
         // Below the panes, which keep every change of the window's height.
         m_pPlace->setContentsMargins(4, 2, 4, 2);
