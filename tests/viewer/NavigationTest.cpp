@@ -524,6 +524,12 @@ TEST(Search, FiltersByLabelIgnoringCyrillicCaseAndEnterGoesToTheMatches) {
     EXPECT_FALSE(bar.isVisibleTo(&window.Frame()));
     EXPECT_EQ(DescribeShown(window.Tree()), whole);
     EXPECT_EQ(window.Current(), "ДОКУМЕНТ");
+
+    // Opened again, the field keeps its text and filters with it at once.
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(bar.GetField()->selectedText(), QString::fromUtf8("т"));
+    EXPECT_EQ(DescribeShown(window.Tree()),
+              (std::vector<std::string>{"Справка", "  Папка", "    ДОКУМЕНТ", "  Шрифт"}));
 }
 
 // Typing searches a moment after the last key, not at every key.
