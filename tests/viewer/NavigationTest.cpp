@@ -524,6 +524,26 @@ TEST(Search, FiltersByLabelIgnoringCyrillicCaseAndEnterGoesToTheMatches) {
     EXPECT_FALSE(bar.isVisibleTo(&window.Frame()));
     EXPECT_EQ(DescribeShown(window.Tree()), whole);
     EXPECT_EQ(window.Current(), "ДОКУМЕНТ");
+
+    // Opened again, the field keeps its text and filters with it at once.
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(bar.GetField()->selectedText(), QString::fromUtf8("т"));
+    EXPECT_EQ(DescribeShown(window.Tree()),
+              (std::vector<std::string>{"Справка", "  Папка", "    ДОКУМЕНТ", "  Шрифт"}));
+}
+
+// Typing searches a moment after the last key, not at every key.
+TEST(Search, TypingSearchesAfterAPause) {
+    const Window window(kOldCyrillic, kNewCyrillic);
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    CTreeSearchBar& bar = *window.Tools().GetSearchBar();
+    Type(bar.GetField(), QString::fromUtf8("шри"));
+    EXPECT_TRUE(bar.GetFoundLabel()->text().isEmpty());
+    EXPECT_EQ(DescribeShown(window.Tree()).size(), 6u);
+    EXPECT_TRUE(guitest::WaitUntil([&] { return !bar.GetFoundLabel()->text().isEmpty(); },
+                                   CTreeSearchBar::kTypingPauseMs * 20));
+    EXPECT_EQ(DescribeShown(window.Tree()), (std::vector<std::string>{"Справка", "  Шрифт"}));
+    EXPECT_EQ(bar.GetFoundLabel()->text(), "Найдено: 1");
 }
 
 TEST(Search, TheSecondOptionSearchesTitlesAndTextsOfBothFiles) {
