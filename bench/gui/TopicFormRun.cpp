@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// The processor time of this thread, which other processes on a busy machine
+// do not stretch.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double Median(std::vector<double> values) {
@@ -103,21 +112,28 @@ int main(int argc, char** argv) {
     QTextEdit& text = *view.GetField(IDC_TOPIC_TEXT);
     std::vector<double> shown;
     std::vector<double> laidOut;
+    std::vector<double> shownCpu;
+    std::vector<double> laidOutCpu;
     for (int run = 0; run < runs; ++run) {
         view.ShowTopic(nullptr, nullptr);
         QCoreApplication::processEvents();
         const Clock::time_point start = Clock::now();
+        const double startCpu = ThreadSeconds();
         view.ShowTopic(worst, nullptr);
         QCoreApplication::processEvents();
         shown.push_back(Seconds(Clock::now() - start));
+        shownCpu.push_back(ThreadSeconds() - startCpu);
         text.document()->pageCount();  // finishes the layout
         laidOut.push_back(Seconds(Clock::now() - start));
+        laidOutCpu.push_back(ThreadSeconds() - startCpu);
     }
     std::printf(
         "worst changed topic: %zu bytes of texts, %ld regions, %lld merged characters; its diff "
         "%.3f s\n",
         worstSize, regions, static_cast<long long>(text.toPlainText().size()), diffTime);
-    std::printf("shown after      %7.3f s (median of %d)\n", Median(shown), runs);
-    std::printf("laid out after   %7.3f s\n", Median(laidOut));
+    std::printf("shown after      %7.3f s (processor %.3f s; medians of %d)\n", Median(shown),
+                Median(shownCpu), runs);
+    std::printf("laid out after   %7.3f s (processor %.3f s)\n", Median(laidOut),
+                Median(laidOutCpu));
     return 0;
 }
