@@ -361,6 +361,21 @@ TEST(OnlyDifferences, HidesTheUnchangedAndRestoresTheWholeTreeWithTheSelection) 
     EXPECT_EQ(window.Current(), "TA");
 }
 
+// Folders hidden while open come back open; what the user closed stays closed.
+TEST(OnlyDifferences, HiddenFoldersComeBackAsTheyWere) {
+    const Window window(kOldHelp, kNewHelp);
+    CDudadivTreeView& tree = window.Tree();
+    tree.expand(tree.ViewIndex(window.Find("Kept")));
+    tree.expand(tree.ViewIndex(window.Find("Changed")));
+    window.Tools().SetOnlyDifferences(true);
+    tree.collapse(tree.ViewIndex(window.Find("Changed")));
+    window.Tools().SetOnlyDifferences(false);
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(window.Find("Kept"))));
+    EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(window.Find("Changed"))));
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(window.Find("Root"))));
+    EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(window.Find("Gone"))));
+}
+
 TEST(OnlyDifferences, EqualFilesKeepTheRootAlone) {
     const char* const help = "root R\nfolder F\n  topic t\ntopic u\n";
     const Window window(help, help);
