@@ -591,7 +591,8 @@ TEST(TreeMenu, OffersTheFiltersAndCopiesTheSelectedName) {
             menu << action->text();
         }
     }
-    EXPECT_EQ(menu, (QStringList{"Только различия", "Развернуть изменения", "Копировать имя"}));
+    EXPECT_EQ(menu, (QStringList{"Только различия", "Развернуть изменения", "Копировать имя",
+                                 "Искать перемещения"}));
     window.Select("Шрифт");
     window.Tools().GetCopyNameAction()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Шрифт");
@@ -611,7 +612,7 @@ TEST(FrameTools, EveryNewControlHasAnAccessibleName) {
         }
     }
     EXPECT_EQ(names, (QStringList{"Предыдущее изменение", "Следующее изменение", "Только различия",
-                                  "Развернуть изменения", "Найти"}));
+                                  "Развернуть изменения", "Найти", "Искать перемещения"}));
     for (QWidget* control : window.Tools().GetSearchBar()->findChildren<QWidget*>()) {
         if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&window.Frame())) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
