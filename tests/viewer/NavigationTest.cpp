@@ -307,19 +307,23 @@ TEST(NextChange, StepsThroughTheExamplesInTreeOrder) {
     const Window window(LoadExample("old.zhp"), LoadExample("new.zhp"));
     ExpectStopsInWalkOrder(window);
     std::vector<std::string> steps;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 14; ++i) {
         steps.push_back(window.Step(Qt::Key_F8));
     }
     const std::vector<std::string> expected = {
         "Устаревшее",
+        "Правка",
         "Настройки",
+        "Редактирование",
         "Графические",
         "CSV",
         "TXT [ или UTF-8]",
+        "Поиск",
         "Экспорт",
         "Открытие [файлдокумент]",  // the title first
         "Открытие [ или нажмите Ctrl+O]",
         "Открытие [файлдокумент]",
+        "Язык",
         "Лицензия [ и условия]",
     };
     EXPECT_EQ(steps, expected);
