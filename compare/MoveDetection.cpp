@@ -15,6 +15,7 @@
 #include "compare/ParallelFor.h"
 #include "compare/PrintIndex.h"
 #include "compare/TopicPrint.h"
+#include "iolib/Progress.h"
 #include "textdiff/CharDiff.h"
 
 using IOLib::Help;
@@ -516,6 +517,8 @@ private:
     }
 
     void Consider(uint32_t o, uint32_t n, std::vector<CPairing>& pairs) {
+        // Each diff may take a while; a search watched by a progress stops here.
+        IOLib::CheckCancelled();
         const Topic& x = *m_old.topics[o];
         const Topic& y = *m_new.topics[n];
         const uint32_t sx = Size(x);

@@ -524,6 +524,26 @@ TEST(Search, FiltersByLabelIgnoringCyrillicCaseAndEnterGoesToTheMatches) {
     EXPECT_FALSE(bar.isVisibleTo(&window.Frame()));
     EXPECT_EQ(DescribeShown(window.Tree()), whole);
     EXPECT_EQ(window.Current(), "ДОКУМЕНТ");
+
+    // Opened again, the field keeps its text and filters with it at once.
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(bar.GetField()->selectedText(), QString::fromUtf8("т"));
+    EXPECT_EQ(DescribeShown(window.Tree()),
+              (std::vector<std::string>{"Справка", "  Папка", "    ДОКУМЕНТ", "  Шрифт"}));
+}
+
+// Typing searches a moment after the last key, not at every key.
+TEST(Search, TypingSearchesAfterAPause) {
+    const Window window(kOldCyrillic, kNewCyrillic);
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    CTreeSearchBar& bar = *window.Tools().GetSearchBar();
+    Type(bar.GetField(), QString::fromUtf8("шри"));
+    EXPECT_TRUE(bar.GetFoundLabel()->text().isEmpty());
+    EXPECT_EQ(DescribeShown(window.Tree()).size(), 6u);
+    EXPECT_TRUE(guitest::WaitUntil([&] { return !bar.GetFoundLabel()->text().isEmpty(); },
+                                   CTreeSearchBar::kTypingPauseMs * 20));
+    EXPECT_EQ(DescribeShown(window.Tree()), (std::vector<std::string>{"Справка", "  Шрифт"}));
+    EXPECT_EQ(bar.GetFoundLabel()->text(), "Найдено: 1");
 }
 
 TEST(Search, TheSecondOptionSearchesTitlesAndTextsOfBothFiles) {
@@ -571,7 +591,8 @@ TEST(TreeMenu, OffersTheFiltersAndCopiesTheSelectedName) {
             menu << action->text();
         }
     }
-    EXPECT_EQ(menu, (QStringList{"Только различия", "Развернуть изменения", "Копировать имя"}));
+    EXPECT_EQ(menu, (QStringList{"Только различия", "Развернуть изменения", "Копировать имя",
+                                 "Искать перемещения"}));
     window.Select("Шрифт");
     window.Tools().GetCopyNameAction()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Шрифт");
@@ -591,7 +612,7 @@ TEST(FrameTools, EveryNewControlHasAnAccessibleName) {
         }
     }
     EXPECT_EQ(names, (QStringList{"Предыдущее изменение", "Следующее изменение", "Только различия",
-                                  "Развернуть изменения", "Найти"}));
+                                  "Развернуть изменения", "Найти", "Искать перемещения"}));
     for (QWidget* control : window.Tools().GetSearchBar()->findChildren<QWidget*>()) {
         if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&window.Frame())) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
