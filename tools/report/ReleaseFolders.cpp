@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <thread>
 
+#include "loading/UserMessages.h"
 #include "tools/report/HtmlReport.h"
 #include "tools/report/JsonReport.h"
 #include "tools/report/JsonText.h"
@@ -80,17 +82,26 @@ public:
             if (!error.empty() && error.back() == '\n') {
                 error.pop_back();
             }
-            report.status = kExitTrouble;
-            report.error = error;
-            Failure(out, entry, error);
+            Failed(entry, error, report);
+            return;
+        }
+        // The merged texts are made while writing, on this worker: the diff's
+        // failures must end here, as the pair's.
+        try {
+            Header(out, entry, oldPath, newPath, pair.differs);
+            WritePairBody(out, pair, m_options.format, m_style, index);
+            Footer(out);
             report.text = out.str();
+        } catch (const char* message) {
+            Failed(entry, message ? message : "", report);
+            return;
+        } catch (const std::bad_alloc&) {
+            out = std::ostringstream();
+            pair = ComparedPair();
+            Failed(entry, kOutOfMemoryMessage, report);
             return;
         }
         report.status = pair.differs ? kExitDifferences : kExitNoDifference;
-        Header(out, entry, oldPath, newPath, pair.differs);
-        WritePairBody(out, pair, m_options.format, m_style, index);
-        Footer(out);
-        report.text = out.str();
     }
 
 private:
@@ -140,6 +151,14 @@ private:
                               false);
                 break;
         }
+    }
+
+    void Failed(const FolderEntry& entry, const std::string& error, EntryReport& report) const {
+        std::ostringstream out;
+        Failure(out, entry, error);
+        report.status = kExitTrouble;
+        report.error = error;
+        report.text = out.str();
     }
 
     void Failure(std::ostream& out, const FolderEntry& entry, const std::string& error) const {

@@ -96,8 +96,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!LoadAndCompare(options.oldName, options.newName, options.gitExternalDiff, pair, error)) {
         return Fail(err, error);
     }
+    // The merged texts are made while writing, so the diff's failures come here.
     try {
         WriteSinglePair(out, pair, options, style);
+    } catch (const char* message) {
+        return Fail(err, message ? message : "");
     } catch (const std::bad_alloc&) {
         return Fail(err, kOutOfMemoryMessage);
     }
