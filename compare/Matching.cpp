@@ -30,40 +30,45 @@ std::string_view TopicKey(const Topic& topic) {
 template <class Child, class KeyOf, class Pair>
 bool MatchChildren(IOLib::Array<Child>& oldChildren, IOLib::Array<Child>& newChildren, KeyOf keyOf,
                    Pair pair, std::vector<Child*>& added, std::vector<Child*>& removed) {
-    bool differs = false;
-    CKeyTable<Child> byKey(oldChildren.count);
-    for (uint32_t i = 0; i < oldChildren.count; ++i) {
-        Child* child = oldChildren.GetAt(i);
-        auto& entry = byKey.FindOrAdd(keyOf(*child));
-        entry.last = child;  // a later child of the same key wins
-        entry.pending = true;
+    // With one side empty every child of the other is added or removed, in
+    // file order, and no key needs looking up.
+    if (oldChildren.count == 0 || newChildren.count == 0) {
+        auto& children = oldChildren.count == 0 ? newChildren : oldChildren;
+        auto& list = oldChildren.count == 0 ? added : removed;
+        list.reserve(list.size() + children.count);
+        for (uint32_t i = 0; i < children.count; ++i) {
+            list.push_back(children.GetAt(i));
+        }
+        return children.count != 0;
     }
 
-    std::size_t pending = byKey.GetSize();
+    bool differs = false;
+    CKeyTable<Child, KeyOf> byKey(oldChildren, keyOf);
+    std::size_t waiting = byKey.GetSize();
     for (uint32_t i = 0; i < newChildren.count; ++i) {
         Child* newChild = newChildren.GetAt(i);
-        auto* entry = byKey.Find(keyOf(*newChild));
-        if (!entry || !entry->pending) {
+        Child* oldChild = byKey.TakeWaiting(keyOf(*newChild));
+        if (!oldChild) {
             added.push_back(newChild);
             differs = true;
             continue;
         }
-        entry->pending = false;
-        --pending;
-        if (pair(entry->last, newChild)) {
+        --waiting;
+        if (pair(oldChild, newChild)) {
             differs = true;
         }
     }
 
-    const bool hasRepeatedKeys = byKey.GetSize() < oldChildren.count;
-    if (pending == 0 && !hasRepeatedKeys) {
+    // The earlier children of a repeated key, and the last child of every key
+    // still waiting.
+    const std::size_t unpaired = oldChildren.count - byKey.GetSize() + waiting;
+    if (unpaired == 0) {
         return differs;
     }
+    removed.reserve(removed.size() + unpaired);
     for (uint32_t i = 0; i < oldChildren.count; ++i) {
-        Child* child = oldChildren.GetAt(i);
-        const auto* entry = byKey.Find(keyOf(*child));
-        if (entry->last != child || entry->pending) {
-            removed.push_back(child);
+        if (byKey.IsUnpaired(i)) {
+            removed.push_back(oldChildren.GetAt(i));
         }
     }
     return true;

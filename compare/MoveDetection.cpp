@@ -15,6 +15,7 @@
 #include "compare/ParallelFor.h"
 #include "compare/PrintIndex.h"
 #include "compare/TopicPrint.h"
+#include "iolib/Progress.h"
 #include "textdiff/CharDiff.h"
 
 using IOLib::Help;
@@ -224,22 +225,6 @@ struct CSide {
 // Which lists of a record name the items of one side.
 enum class EOnly { Removed, Added };
 
-void Gather(const CFolderDiff& record, CSide& removed, CSide& added) {
-    for (HelpFolder* folder : record.m_removedGroups) {
-        removed.AddTree(folder);
-    }
-    for (HelpFolder* folder : record.m_addedGroups) {
-        added.AddTree(folder);
-    }
-    removed.topics.insert(removed.topics.end(), record.m_removedElements.begin(),
-                          record.m_removedElements.end());
-    added.topics.insert(added.topics.end(), record.m_addedElements.begin(),
-                        record.m_addedElements.end());
-    for (const CFolderDiff& sub : record.m_changedGroups) {
-        Gather(sub, removed, added);
-    }
-}
-
 // The items of one side that a record leaves unpaired.
 void Unpaired(const CFolderDiff& record, EOnly only, CSide& into) {
     for (HelpFolder* folder :
@@ -304,7 +289,8 @@ class CDetector {
 public:
     CDetector(const Help& oldHelp, const Help& newHelp, const CFolderDiff& root, CMoves& moves)
         : m_moves(moves) {
-        Gather(root, m_old, m_new);
+        Unpaired(root, EOnly::Removed, m_old);
+        Unpaired(root, EOnly::Added, m_new);
         if (m_old.topics.empty() && m_old.folders.empty()) {
             return;
         }
@@ -531,6 +517,8 @@ private:
     }
 
     void Consider(uint32_t o, uint32_t n, std::vector<CPairing>& pairs) {
+        // Each diff may take a while; a search watched by a progress stops here.
+        IOLib::CheckCancelled();
         const Topic& x = *m_old.topics[o];
         const Topic& y = *m_new.topics[n];
         const uint32_t sx = Size(x);

@@ -92,21 +92,3 @@ CTopicSketch SketchTopic(const IOLib::Topic& topic) {
     minima.Into(sketch);
     return sketch;
 }
-
-int SharedValues(const CTopicSketch& a, const CTopicSketch& b) {
-    int shared = 0;
-    int i = 0;
-    int j = 0;
-    while (i < a.m_nCount && j < b.m_nCount) {
-        if (a.m_aValues[i] < b.m_aValues[j]) {
-            ++i;
-        } else if (b.m_aValues[j] < a.m_aValues[i]) {
-            ++j;
-        } else {
-            ++shared;
-            ++i;
-            ++j;
-        }
-    }
-    return shared;
-}

@@ -22,6 +22,3 @@ struct CTopicSketch {
 uint64_t ExactTopicHash(const IOLib::Topic& topic);
 
 CTopicSketch SketchTopic(const IOLib::Topic& topic);
-
-// The number of values two sketches share.
-int SharedValues(const CTopicSketch& a, const CTopicSketch& b);

@@ -1,13 +1,32 @@
 #include "viewer/DiffStatusBar.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* objectName) {
-    auto* label = new QLabel(parent);
+// A label that ends its text with "…" where it has no room for all of it; its
+// text stays whole for assistive technology and its tooltip.
+class CElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* objectName, bool elided) {
+    QLabel* label = elided ? new CElidedLabel(parent) : new QLabel(parent);
     label->setObjectName(QString::fromUtf8(objectName));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!elided) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     return label;
 }
 
@@ -15,9 +34,9 @@ QLabel* MakeLabel(QWidget* parent, const char* objectName) {
 
 CDiffStatusBar::CDiffStatusBar(QWidget* parent)
     : QStatusBar(parent),
-      m_pNote(MakeLabel(this, "note")),
-      m_pBelow(MakeLabel(this, "below")),
-      m_pTotals(MakeLabel(this, "totals")) {
+      m_pNote(MakeLabel(this, "note", true)),
+      m_pBelow(MakeLabel(this, "below", true)),
+      m_pTotals(MakeLabel(this, "totals", false)) {
     setSizeGripEnabled(false);
     m_pNote->setAccessibleDescription(QString::fromUtf8("Сообщение"));
     m_pBelow->setAccessibleDescription(QString::fromUtf8("Изменения в выбранной папке"));

@@ -4,6 +4,7 @@
 
 #include "compare/Matching.h"
 #include "viewer/HelpText.h"
+#include "viewer/MovedItems.h"
 #include "viewer/StateImageList.h"
 #include "viewer/StateImages.h"
 
@@ -25,16 +26,49 @@ std::uint32_t CDiffTreeModel::FirstChild(std::uint32_t node) const {
         const CDiffItem item = m_nodes[node].item;  // the vector grows below
         // Grown by doubling: reserving the exact size for each parent would copy
         // every entry made so far each time, when many parents are opened.
-        const std::size_t needed = m_nodes.size() + item.GetChildCount();
+        const std::size_t needed = m_nodes.size() + ChildCountOf(item);
         if (needed > m_nodes.capacity()) {
             m_nodes.reserve(std::max(needed, 2 * m_nodes.capacity()));
         }
-        item.ForEachChild([this, node](const CDiffItem& child) {
-            m_nodes.push_back(Node{child, node, kNone});
-        });
+        if (m_pMoves) {
+            CMoveItem(item, *m_pMoves).ForEachChild([this, node](const CMoveItem& child) {
+                m_nodes.push_back(Node{child.GetItem(), node, kNone});
+            });
+        } else {
+            item.ForEachChild([this, node](const CDiffItem& child) {
+                m_nodes.push_back(Node{child, node, kNone});
+            });
+        }
         m_nodes[node].firstChild = first;
     }
     return m_nodes[node].firstChild;
+}
+
+std::size_t CDiffTreeModel::ChildCountOf(const CDiffItem& item) const {
+    return m_pMoves ? MovedChildCount(item, *m_pMoves) : item.GetChildCount();
+}
+
+void CDiffTreeModel::SetMoves(const CMoves* moves) {
+    beginResetModel();
+    m_nodes.resize(1);
+    m_nodes.front().firstChild = kNone;
+    m_pMoves = moves;
+    endResetModel();
+}
+
+int CDiffTreeModel::GetImage(const QModelIndex& index) const {
+    const int moved = m_pMoves ? MovedImageOf(GetMoveItem(index)) : -1;
+    return moved >= 0 ? moved : ImageOf(GetItem(index));
+}
+
+int CDiffTreeModel::GetSelectedImage(const QModelIndex& index) const {
+    const int moved = m_pMoves ? MovedImageOf(GetMoveItem(index)) : -1;
+    return moved >= 0 ? moved : SelectedImageOf(GetItem(index));
+}
+
+CMoveItem CDiffTreeModel::GetMoveItem(const QModelIndex& index) const {
+    static const CMoves kNoMoves;
+    return CMoveItem(GetItem(index), m_pMoves ? *m_pMoves : kNoMoves);
 }
 
 QModelIndex CDiffTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -45,7 +79,7 @@ QModelIndex CDiffTreeModel::index(int row, int column, const QModelIndex& parent
         return row == 0 ? createIndex(0, 0, quintptr{0}) : QModelIndex();
     }
     const Node* node = NodeOf(parent);
-    if (!node || static_cast<std::size_t>(row) >= node->item.GetChildCount()) {
+    if (!node || static_cast<std::size_t>(row) >= ChildCountOf(node->item)) {
         return QModelIndex();
     }
     const std::uint32_t first = FirstChild(static_cast<std::uint32_t>(parent.internalId()));
@@ -69,7 +103,7 @@ int CDiffTreeModel::rowCount(const QModelIndex& parent) const {
         return 1;
     }
     const Node* node = NodeOf(parent);
-    return node && parent.column() == 0 ? static_cast<int>(node->item.GetChildCount()) : 0;
+    return node && parent.column() == 0 ? static_cast<int>(ChildCountOf(node->item)) : 0;
 }
 
 int CDiffTreeModel::columnCount(const QModelIndex&) const {
@@ -158,9 +192,15 @@ QVariant CDiffTreeModel::data(const QModelIndex& index, int role) const {
             if (!m_pImages || !m_pImages->IsLoaded()) {
                 return QVariant();
             }
-            return m_pImages->GetIcon(ImageOf(node->item), SelectedImageOf(node->item));
+            return m_pImages->GetIcon(GetImage(index), GetSelectedImage(index));
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
+            if (m_pMoves) {
+                if (QString moved = MovedTextOf(CMoveItem(node->item, *m_pMoves));
+                    !moved.isEmpty()) {
+                    return moved;
+                }
+            }
             return StateTextOf(node->item);
         case ItemStateRole:
             return static_cast<int>(node->item.GetState());

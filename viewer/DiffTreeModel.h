@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 
 #include "compare/DiffWalk.h"
+#include "compare/MoveWalk.h"
 
 class CStateImageList;
 
@@ -30,6 +31,13 @@ public:
     // The pictures of the icons; not owned. Without a list there are no icons.
     void SetImageList(const CStateImageList* images) { m_pImages = images; }
 
+    // Lays the tree out again with the moves found in the comparison, or
+    // without any (null): a reset of the model. The moves must outlive their use.
+    void SetMoves(const CMoves* moves);
+    const CMoves* GetMoves() const { return m_pMoves; }
+    // The item of an index with its place in a move (none without moves).
+    CMoveItem GetMoveItem(const QModelIndex& index) const;
+
     QModelIndex index(int row, int column,
                       const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -44,8 +52,9 @@ public:
     CDiffItem GetItem(const QModelIndex& index) const;
     // The label: a folder's whole name, a topic's first word (GetFirstWord).
     QString GetLabel(const QModelIndex& index) const;
-    int GetImage(const QModelIndex& index) const { return ImageOf(GetItem(index)); }
-    int GetSelectedImage(const QModelIndex& index) const { return SelectedImageOf(GetItem(index)); }
+    // The pictures the item shows: an end of a move's own while the moves are shown.
+    int GetImage(const QModelIndex& index) const;
+    int GetSelectedImage(const QModelIndex& index) const;
 
     // The pictures of an item's state: its image and its image while selected.
     static int ImageOf(const CDiffItem& item);
@@ -70,7 +79,9 @@ private:
     const Node* NodeOf(const QModelIndex& index) const;
     // Makes the entries of a node's children, all at once and next to each other.
     std::uint32_t FirstChild(std::uint32_t node) const;
+    std::size_t ChildCountOf(const CDiffItem& item) const;
 
     mutable std::vector<Node> m_nodes;
     const CStateImageList* m_pImages = nullptr;
+    const CMoves* m_pMoves = nullptr;  // not owned; null: the tree without moves
 };

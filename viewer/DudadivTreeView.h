@@ -11,8 +11,8 @@ class CDiffTreeModel;
 // The left pane of a comparison window: the merged tree of both help files,
 // shown from a CDiffTreeModel through a CDiffFilterProxy, so that the view's
 // indexes are the proxy's (ViewIndex and SourceIndex translate). Whoever shows
-// the selected item listens to the selection model's currentChanged. One item is selected at a
-// time, and a selected item stays selected until another is.
+// the selected item listens to the selection model's currentChanged. One item
+// is selected at a time, and a selected item stays selected until another is.
 class CDudadivTreeView : public QTreeView {
     Q_OBJECT
 

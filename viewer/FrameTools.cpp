@@ -1,5 +1,7 @@
 #include "viewer/FrameTools.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,6 +56,16 @@ CFrameTools::CFrameTools(CHelpDiffFrame& frame)
     CDudadivTreeView* tree = m_frame.GetTreeView();
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
+    connect(tree, &QTreeView::expanded, this, [this, tree](const QModelIndex& view) {
+        m_expanded.insert(QPersistentModelIndex(tree->SourceIndex(view)));
+    });
+    connect(tree, &QTreeView::collapsed, this, [this, tree](const QModelIndex& view) {
+        m_expanded.remove(QPersistentModelIndex(tree->SourceIndex(view)));
+    });
+    const QModelIndex root = tree->model()->index(0, 0);
+    if (tree->isExpanded(root)) {
+        m_expanded.insert(QPersistentModelIndex(tree->SourceIndex(root)));
+    }
     m_pStatusBar->SetTotals(m_pCounts->GetTotals(), m_frame.Differs());
     OnCurrentChanged(tree->currentIndex());
 }
@@ -210,6 +222,19 @@ void CFrameTools::ApplyFilters(bool only, std::shared_ptr<const CSearchResult> s
         tree.setCurrentIndex(tree.ViewIndex(staying));
     }
     filter.SetFilters(only, std::move(search));
+    // What was expanded and is shown again, expanded again.
+    QModelIndexList expand;
+    for (const QPersistentModelIndex& item : std::as_const(m_expanded)) {
+        if (item.isValid() && filter.KeepsWithAncestors(item)) {
+            const QModelIndex view = tree.ViewIndex(item);
+            if (view.isValid() && !tree.isExpanded(view)) {
+                expand << view;
+            }
+        }
+    }
+    if (!expand.isEmpty()) {
+        tree.ExpandAll(expand);
+    }
     if (m_wanted.isValid() && filter.KeepsWithAncestors(m_wanted)) {
         const QModelIndex wanted = tree.ViewIndex(m_wanted);
         m_wanted = QPersistentModelIndex();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QSet>
 
 #include "compare/DiffCounts.h"
 #include "viewer/TreeSearch.h"
@@ -80,4 +81,7 @@ private:
     // select again when it is shown again; invalid once the user selects.
     QPersistentModelIndex m_wanted;
     bool m_bMovingSelection = false;
+    // The expanded items (in the source model), hidden ones included, so that
+    // an item hidden by a filter comes back expanded when it is shown again.
+    QSet<QPersistentModelIndex> m_expanded;
 };

@@ -15,6 +15,7 @@
 #include "viewer/DudadivTreeView.h"
 #include "viewer/EmptyView.h"
 #include "viewer/FrameTools.h"
+#include "viewer/MoveToggle.h"
 #include "viewer/TopicFormView.h"
 
 namespace {
@@ -62,9 +63,14 @@ CHelpDiffFrame::~CHelpDiffFrame() {
     m_pTools = nullptr;
     if (CDudadivTreeView* tree = GetTreeView(); tree && tree->selectionModel()) {
         disconnect(tree->selectionModel(), nullptr, this, nullptr);
+        if (m_pMoveToggle) {
+            disconnect(tree->selectionModel(), nullptr, m_pMoveToggle, nullptr);
+        }
     }
     delete m_splitter;
     m_splitter = nullptr;
+    delete m_pMoveToggle;  // waits for a search of the moves still running
+    m_pMoveToggle = nullptr;
     m_oldHelp.reset();
     m_newHelp.reset();
 }
@@ -74,6 +80,7 @@ void CHelpDiffFrame::Create(const QString& title) {
     OnCreateClient();
     m_pTools = new CFrameTools(*this);
     AddZoomActions();
+    m_pMoveToggle = new CMoveToggle(*this, *m_oldHelp, *m_newHelp);
 }
 
 QSize CHelpDiffFrame::SavedWindowSize() {
@@ -177,7 +184,23 @@ void CHelpDiffFrame::FillTree() {
 }
 
 void CHelpDiffFrame::OnCurrentChanged(const QModelIndex& current) {
-    const CDiffItem item = GetTreeView()->ItemAt(current);
+    const CDudadivTreeView* tree = GetTreeView();
+    const CDiffTreeModel* model = tree->GetDiffModel();
+    if (!model) {
+        ShowSelection(nullptr, nullptr);
+        return;
+    }
+    const CMoveItem moved = model->GetMoveItem(tree->SourceIndex(current));
+    const CDiffItem& item = moved.GetItem();
+    if (const CTopicMove* move = moved.GetTopicMove()) {
+        // Either end shows the topic as it was and as it is.
+        if (move->TextsDiffer()) {
+            ShowSelection(&move->GetDiff(), nullptr);
+        } else {
+            ShowSelection(nullptr, item.GetTopic());
+        }
+        return;
+    }
     const CTopicDiff* diff = item.GetTopicRecord();
     ShowSelection(diff, diff ? nullptr : item.GetTopic());
 }
@@ -189,11 +212,7 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             ShowSelection(nullptr, nullptr);
-            if (m_reportFailure) {
-                m_reportFailure(failure);
-            } else {
-                ShowFailureBox(failure);
-            }
+            ReportFailure(failure);
             return;
         }
     }
@@ -221,6 +240,14 @@ void CHelpDiffFrame::ShowSelection(const CTopicDiff* diff, const IOLib::Topic* t
         connect(form, &CTopicFormView::ZoomRequested, this,
                 [this](int steps) { SetZoom(m_zoom + steps); });
         form->ShowTopic(diff, topic);
+    }
+}
+
+void CHelpDiffFrame::ReportFailure(std::exception_ptr failure) {
+    if (m_reportFailure) {
+        m_reportFailure(failure);
+    } else {
+        ShowFailureBox(failure);
     }
 }
 

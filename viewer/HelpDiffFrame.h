@@ -14,6 +14,7 @@ class QModelIndex;
 class QSplitter;
 class CDudadivTreeView;
 class CFrameTools;
+class CMoveToggle;
 
 // One comparison window: it owns both help files and the comparison of them,
 // shows the merged tree on the left and the selected topic, or nothing, on the
@@ -48,6 +49,8 @@ public:
     void ShowSelection(const CTopicDiff* diff, const IOLib::Topic* topic);
     // By default a message box "Ошибка" in front of this window.
     void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
+    // Shows a failure through the reporter.
+    void ReportFailure(std::exception_ptr failure);
 
     // The size and tree width of the comparison window closed last, kept in the
     // user's settings; an invalid size or 0 when none was kept.
@@ -73,6 +76,8 @@ public:
     // The toolbar, find field, status bar and tree menu; null before Create.
     CFrameTools* GetTools() const { return m_pTools; }
     QWidget* GetRightView() const;
+    // Showing the moves in the tree; null before Create.
+    CMoveToggle* GetMoveToggle() const { return m_pMoveToggle; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,8 +89,9 @@ private:
     void AddZoomActions();
     void SetPaneStretch();
 
-    QSplitter* m_splitter = nullptr;  // child window; deleted before the files
-    CFrameTools* m_pTools = nullptr;  // child object; deleted before the panes
+    QSplitter* m_splitter = nullptr;       // child window; deleted before the files
+    CFrameTools* m_pTools = nullptr;       // child object; deleted before the panes
+    CMoveToggle* m_pMoveToggle = nullptr;  // child object; deleted before the files
     std::unique_ptr<IOLib::Help> m_oldHelp;
     std::unique_ptr<IOLib::Help> m_newHelp;
     CFolderDiff m_rootDiff;

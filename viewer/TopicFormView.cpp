@@ -47,13 +47,37 @@ bool IsShown(const CRegion& region, bool bMerge, bool bOldText) {
     return region.m_nKind != (bOldText ? REGION_INSERTION : REGION_DELETION);
 }
 
+// Replaces the whole text of `edit` by what `fill` writes with the cursor it
+// is given, and puts the field's cursor at the start.
+//
+// Laid out as it goes, a text of tens of thousands of formatted runs would
+// take most of the time of showing it. With a null page size the document's
+// layout only forgets the blocks an edit touches; giving the size back lays out
+// the text as a new one: the part in view at once, the rest a step at a time
+// from the event loop, and wherever a position is asked for. The field's own
+// cursor keeps to the start meanwhile, since moving it there from the end of
+// the text would lay out all of it.
+template <class Fill>
+void RefillField(QTextEdit& edit, Fill fill) {
+    QTextDocument* document = edit.document();
+    const QSizeF pageSize = document->pageSize();
+    document->setPageSize(QSizeF(0, 0));
+    document->clear();
+    QTextCursor start(document);
+    start.setKeepPositionOnInsert(true);
+    edit.setTextCursor(start);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    fill(cursor);
+    cursor.endEditBlock();
+    document->setPageSize(pageSize);
+    edit.setTextCursor(QTextCursor(document));
+    edit.moveCursor(QTextCursor::Start);
+}
+
 // Replaces the whole text of `edit`; every character gets the default format.
 void SetFieldText(QTextEdit& edit, const QString& text) {
-    QTextDocument* document = edit.document();
-    document->clear();
-    QTextCursor cursor(document);
-    cursor.insertText(text, QTextCharFormat());
-    edit.moveCursor(QTextCursor::Start);
+    RefillField(edit, [&text](QTextCursor& cursor) { cursor.insertText(text, QTextCharFormat()); });
 }
 
 }  // namespace
@@ -200,26 +224,22 @@ void CTopicFormView::ShowRegions(QTextEdit& edit, const CRegions& regions, bool 
     }
     // Merged, every deleted or inserted line break shows (see DecodeMergedText).
     std::vector<int> positions;
-    SetFieldText(edit, DecodeMergedText(regions, positions));
-    if (joined.empty()) {
-        return;
-    }
+    const QString text = DecodeMergedText(regions, positions);
     const QTextCharFormat deletion = DeletionFormat();
     const QTextCharFormat insertion = InsertionFormat();
-    QTextCursor cursor(edit.document());
-    cursor.beginEditBlock();
-    std::size_t start = 0;
-    for (const CRegion& region : regions.m_aRegions) {
-        const std::size_t end = start + region.m_strText.size();
-        if (region.m_nKind != REGION_COPY && positions[start] != positions[end]) {
-            cursor.setPosition(positions[start]);
-            cursor.setPosition(positions[end], QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(region.m_nKind == REGION_DELETION ? deletion : insertion);
+    RefillField(edit, [&](QTextCursor& cursor) {
+        cursor.insertText(text, QTextCharFormat());
+        std::size_t start = 0;
+        for (const CRegion& region : regions.m_aRegions) {
+            const std::size_t end = start + region.m_strText.size();
+            if (region.m_nKind != REGION_COPY && positions[start] != positions[end]) {
+                cursor.setPosition(positions[start]);
+                cursor.setPosition(positions[end], QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(region.m_nKind == REGION_DELETION ? deletion : insertion);
+            }
+            start = end;
         }
-        start = end;
-    }
-    cursor.endEditBlock();
-    edit.moveCursor(QTextCursor::Start);
+    });
 }
 
 void CTopicFormView::OnModeChanged() {

@@ -93,7 +93,11 @@ CTreeSearchBar::CTreeSearchBar(QWidget* parent)
 }
 
 void CTreeSearchBar::Open() {
+    const bool reopened = isHidden() && !GetText().isEmpty();
     show();
+    if (reopened) {
+        emit SearchChanged();  // the text kept from before filters again
+    }
     m_pField->setFocus(Qt::ShortcutFocusReason);
     m_pField->selectAll();
 }

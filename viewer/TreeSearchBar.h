@@ -22,7 +22,8 @@ public:
 
     explicit CTreeSearchBar(QWidget* parent = nullptr);
 
-    // Shows the bar and puts the keyboard into its field, its text selected.
+    // Shows the bar and puts the keyboard into its field, its text selected;
+    // a text kept from before searches again.
     void Open();
     QString GetText() const;
     SearchScope GetScope() const;

@@ -157,6 +157,26 @@ const MatchCase kMatchCases[] = {
      false,
      "= F/\n"},
 
+    {"EmptyOldFolderAddsEveryChildInTheNewFileOrder",
+     "folder A\n",
+     "folder A\n  folder z\n  folder z\n  topic k two\n  topic b\n  topic k one\n",
+     true,
+     "~ A/\n"
+     "  + z/\n  + z/\n  + k two\n  + b\n  + k one\n"},
+
+    {"EmptyNewFolderRemovesEveryChildInTheOldFileOrder",
+     "folder A\n  folder z\n  folder z\n  topic k two\n  topic b\n  topic k one\n",
+     "folder A\n",
+     true,
+     "~ A/\n"
+     "  - z/\n  - z/\n  - k two\n  - b\n  - k one\n"},
+
+    {"ChildrenOfOneKeyPairOnceAndTheRestAreListed",
+     "topic\ntopic\n  | last\ntopic k 1\ntopic k 2\n",
+     "topic\n  | last\ntopic\ntopic k 2\ntopic k 3\n",
+     true,
+     "- \n- k 1\n= \n= k 2\n+ \n+ k 3\n"},
+
     {"RemovedChildrenFollowTheOldFileOrder",
      "folder f9\nfolder f1\nfolder f5\ntopic z\ntopic m\ntopic keep\ntopic a\ntopic q\ntopic c\n",
      "topic keep\n",

@@ -3,7 +3,7 @@
 // in colour, with and without --all and context. Whatever the files hold, the
 // report must be valid UTF-8, hold no control byte other than the line feed
 // (and, in colour, the report's own SGR sequences), and show at least one
-// marker for every changed topic.
+// marker for every changed topic. The JSON report must parse.
 //
 // Input: a stream of operations, one byte each, most followed by bytes of
 // argument. The first "switch" operation ends the old tree and starts the new.
@@ -17,9 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "compare/Matching.h"
 #include "tests/tools/HelpTree.h"
 #include "textdiff/CharDiff.h"
+#include "tools/report/JsonReport.h"
 #include "tools/report/ReportWriter.h"
 
 namespace {
@@ -195,6 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CheckUtf8AndControls(report, colour);
             CheckEveryChangedTopicIsMarked(report, colour, changedTopics);
         }
+    }
+    std::ostringstream json;
+    json << '{';
+    WriteJsonPair(json, root, differs, ReportStyle{true, FieldMarkup::Brackets, kWholeText, 0});
+    json << '}';
+    if (!nlohmann::json::accept(json.str())) {
+        Fail("the JSON report does not parse", json.str());
     }
     return 0;
 }

@@ -67,6 +67,15 @@ TEST(HelpTools, FailuresSayWhyAndWriteNothing) {
     EXPECT_EQ(describe.exitCode, 1);
     EXPECT_EQ(describe.output, "zhpdesc: Deserialization error! Offset is 46\n");
 
+    // A name from outside reaches the terminal escaped.
+    const ToolRun hostile = Execute(Quote(ZHPDESC) + " " + Quote(dir.File("x\x1b[31m.zhp")));
+    EXPECT_EQ(hostile.output, "zhpdesc: Не удалось открыть " + dir.File("x\\x1B[31m.zhp") + "\n");
+    const ToolRun hostileWrite =
+        Execute(Quote(ZHPWRITE) + " " + Quote(dir.File("d\x1b[31m.txt")) + " " + Quote(out));
+    EXPECT_EQ(hostileWrite.exitCode, 1);
+    EXPECT_EQ(hostileWrite.output,
+              "zhpwrite: cannot read " + dir.File("d\\x1B[31m.txt") + "\n");
+
     const ToolRun missing = Execute(Quote(ZHPDESC) + " " + Quote(dir.File("none.zhp")));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, "zhpdesc: Не удалось открыть " + dir.File("none.zhp") + "\n");

@@ -170,8 +170,7 @@ TEST(JsonReport, RandomPairsOverAllBytesComeBackByteForByte) {
     auto bytes = [&](std::size_t most) {
         std::string s(random() % (most + 1), '\0');
         for (char& c : s) {
-            c = static_cast<char>(random() % 4 == 0 ? "\r\n\x98\x01"[random() % 4]
-                                                    : 1 + random() % 255);
+            c = static_cast<char>(random() % 4 == 0 ? "\r\n\x98\0"[random() % 4] : random() % 256);
         }
         return s;
     };

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "compare/Matching.h"
+#include "tests/tools/HelpTree.h"
+#include "tools/report/HtmlReport.h"
+#include "tools/report/JsonReport.h"
 #include "tools/zhpdesc/HelpDescription.h"
 
 namespace {
@@ -103,6 +107,58 @@ TEST(ElisionLine, SaysHowManyLinesInRussian) {
     };
     for (const auto& [count, line] : cases) {
         EXPECT_EQ(ElisionLine(count), line);
+    }
+}
+
+// The diffs made on many threads ahead of the writer give the report made
+// one topic at a time, in every format; records that already hold their
+// merged texts are used as they are. The texts are long and rewritten, so
+// that the diffs take long enough for the workers to be called in.
+TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
+    std::mt19937 random(5);
+    TestTrees::Node oldRoot{"R", {}, {}};
+    TestTrees::Node newRoot{"R", {}, {}};
+    for (int f = 0; f < 6; ++f) {
+        oldRoot.folders.push_back({"F" + std::to_string(f), {}, {}});
+        newRoot.folders.push_back({"F" + std::to_string(f), {}, {}});
+        for (int t = 0; t < 60; ++t) {
+            auto text = [&] {
+                std::string s(2000 + random() % 3000, 'a');
+                for (char& c : s) {
+                    c = "ab \r\n"[random() % 5];
+                }
+                return s;
+            };
+            const std::string key = "t" + std::to_string(t);
+            const std::string oldText = text();
+            oldRoot.folders.back().topics.emplace_back(key, oldText);
+            newRoot.folders.back().topics.emplace_back(key, t % 4 ? text() : oldText);
+        }
+    }
+    auto oldHelp = TestTrees::BuildHelp(oldRoot);
+    auto newHelp = TestTrees::BuildHelp(newRoot);
+    CFolderDiff root;
+    const bool differs = CompareHelp(oldHelp.get(), newHelp.get(), root);
+    // Some records are asked for their merged texts before the report.
+    root.m_changedGroups[1].m_changedElements[3].GetRegions(TOPIC_FIELD_TEXT);
+    auto write = [&](unsigned threads, int format) {
+        const ReportStyle style{format == 0, FieldMarkup::Brackets, 2, threads};
+        std::ostringstream out;
+        if (format == 0) {
+            WriteReport(out, root, differs, style);
+        } else if (format == 1) {
+            WriteJsonPair(out, root, differs, style);
+        } else {
+            WriteHtmlPair(out, root, differs, style, 0);
+        }
+        return out.str();
+    };
+    for (int format = 0; format < 3; ++format) {
+        const std::string alone = write(0, format);
+        EXPECT_GT(alone.size(), 10000u);
+        for (const unsigned threads : {1u, 3u, 16u}) {
+            EXPECT_EQ(write(threads, format), alone) << "format " << format << ", " << threads;
+        }
     }
 }
 

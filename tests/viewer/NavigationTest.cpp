@@ -361,6 +361,21 @@ TEST(OnlyDifferences, HidesTheUnchangedAndRestoresTheWholeTreeWithTheSelection) 
     EXPECT_EQ(window.Current(), "TA");
 }
 
+// Folders hidden while open come back open; what the user closed stays closed.
+TEST(OnlyDifferences, HiddenFoldersComeBackAsTheyWere) {
+    const Window window(kOldHelp, kNewHelp);
+    CDudadivTreeView& tree = window.Tree();
+    tree.expand(tree.ViewIndex(window.Find("Kept")));
+    tree.expand(tree.ViewIndex(window.Find("Changed")));
+    window.Tools().SetOnlyDifferences(true);
+    tree.collapse(tree.ViewIndex(window.Find("Changed")));
+    window.Tools().SetOnlyDifferences(false);
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(window.Find("Kept"))));
+    EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(window.Find("Changed"))));
+    EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(window.Find("Root"))));
+    EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(window.Find("Gone"))));
+}
+
 TEST(OnlyDifferences, EqualFilesKeepTheRootAlone) {
     const char* const help = "root R\nfolder F\n  topic t\ntopic u\n";
     const Window window(help, help);
@@ -509,6 +524,26 @@ TEST(Search, FiltersByLabelIgnoringCyrillicCaseAndEnterGoesToTheMatches) {
     EXPECT_FALSE(bar.isVisibleTo(&window.Frame()));
     EXPECT_EQ(DescribeShown(window.Tree()), whole);
     EXPECT_EQ(window.Current(), "ДОКУМЕНТ");
+
+    // Opened again, the field keeps its text and filters with it at once.
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(bar.GetField()->selectedText(), QString::fromUtf8("т"));
+    EXPECT_EQ(DescribeShown(window.Tree()),
+              (std::vector<std::string>{"Справка", "  Папка", "    ДОКУМЕНТ", "  Шрифт"}));
+}
+
+// Typing searches a moment after the last key, not at every key.
+TEST(Search, TypingSearchesAfterAPause) {
+    const Window window(kOldCyrillic, kNewCyrillic);
+    window.Key(Qt::Key_F, Qt::ControlModifier);
+    CTreeSearchBar& bar = *window.Tools().GetSearchBar();
+    Type(bar.GetField(), QString::fromUtf8("шри"));
+    EXPECT_TRUE(bar.GetFoundLabel()->text().isEmpty());
+    EXPECT_EQ(DescribeShown(window.Tree()).size(), 6u);
+    EXPECT_TRUE(guitest::WaitUntil([&] { return !bar.GetFoundLabel()->text().isEmpty(); },
+                                   CTreeSearchBar::kTypingPauseMs * 20));
+    EXPECT_EQ(DescribeShown(window.Tree()), (std::vector<std::string>{"Справка", "  Шрифт"}));
+    EXPECT_EQ(bar.GetFoundLabel()->text(), "Найдено: 1");
 }
 
 TEST(Search, TheSecondOptionSearchesTitlesAndTextsOfBothFiles) {
@@ -556,7 +591,8 @@ TEST(TreeMenu, OffersTheFiltersAndCopiesTheSelectedName) {
             menu << action->text();
         }
     }
-    EXPECT_EQ(menu, (QStringList{"Только различия", "Развернуть изменения", "Копировать имя"}));
+    EXPECT_EQ(menu, (QStringList{"Только различия", "Развернуть изменения", "Копировать имя",
+                                 "Искать перемещения"}));
     window.Select("Шрифт");
     window.Tools().GetCopyNameAction()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Шрифт");
@@ -576,7 +612,7 @@ TEST(FrameTools, EveryNewControlHasAnAccessibleName) {
         }
     }
     EXPECT_EQ(names, (QStringList{"Предыдущее изменение", "Следующее изменение", "Только различия",
-                                  "Развернуть изменения", "Найти"}));
+                                  "Развернуть изменения", "Найти", "Искать перемещения"}));
     for (QWidget* control : window.Tools().GetSearchBar()->findChildren<QWidget*>()) {
         if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&window.Frame())) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();

@@ -1,116 +1,100 @@
 #include "tools/report/ComparisonWalk.h"
 
+#include "compare/DiffWalk.h"
+#include "tools/report/RegionsAhead.h"
+
 namespace {
 
-using IOLib::HelpFolder;
-using IOLib::Topic;
+ItemState StateOf(DiffState state) {
+    switch (state) {
+        case DiffState::Removed:
+            return ItemState::Removed;
+        case DiffState::Added:
+            return ItemState::Added;
+        case DiffState::Changed:
+            return ItemState::Changed;
+        case DiffState::Same:
+            break;
+    }
+    return ItemState::Same;
+}
 
+// Turns the comparison's items into the sink's calls, with a Leave for every
+// folder once its children are done.
 class Walker {
 public:
-    Walker(bool showAll, CReportSink& sink) : m_showAll(showAll), m_sink(sink) {}
+    Walker(bool showAll, CReportSink& sink, CRegionsAhead& texts)
+        : m_showAll(showAll), m_sink(sink), m_texts(texts) {}
 
-    void Record(const CFolderDiff& record, int depth) {
-        for (const HelpFolder* folder : record.m_removedGroups) {
-            FolderTree(*folder, depth, ItemState::Removed);
-        }
-        if (m_showAll) {
-            for (const HelpFolder* folder : record.m_sameGroups) {
-                FolderTree(*folder, depth, ItemState::Same);
+    void Visit(const CDiffItem& item, ItemState state, int depth) {
+        ReportItem report;
+        report.state = state;
+        report.depth = depth;
+        if (item.IsTopic()) {
+            report.kind = ItemKind::Topic;
+            report.topic = item.GetTopic();
+            report.diff = item.GetTopicRecord();
+            if (!report.diff) {
+                m_sink.Topic(report);
+                return;
             }
+            const CRegionsAhead::Texts texts = m_texts.Get(m_changed);
+            report.title = texts.title;
+            report.text = texts.text;
+            m_sink.Topic(report);
+            m_texts.Release(m_changed++);
+            return;
         }
-        for (const HelpFolder* folder : record.m_addedGroups) {
-            FolderTree(*folder, depth, ItemState::Added);
+        report.kind = ItemKind::Folder;
+        report.folder = item.GetFolder();
+        m_sink.EnterFolder(report);
+        // Equal files show the root alone unless everything is asked for.
+        if (depth > 0 || state != ItemState::Same || m_showAll) {
+            item.ForEachChild([&](const CDiffItem& child) {
+                const ItemState childState = StateOf(child.GetState());
+                if (m_showAll || childState != ItemState::Same || state == ItemState::Same) {
+                    Visit(child, childState, depth + 1);
+                }
+            });
         }
-        for (const CFolderDiff& changed : record.m_changedGroups) {
-            const ReportItem item = Folder(depth, ItemState::Changed, changed.m_group);
-            m_sink.EnterFolder(item);
-            Record(changed, depth + 1);
-            m_sink.LeaveFolder(item);
-        }
-        for (const Topic* topic : record.m_removedElements) {
-            TopicItem(depth, ItemState::Removed, *topic, nullptr);
-        }
-        if (m_showAll) {
-            for (const Topic* topic : record.m_sameElements) {
-                TopicItem(depth, ItemState::Same, *topic, nullptr);
-            }
-        }
-        for (const Topic* topic : record.m_addedElements) {
-            TopicItem(depth, ItemState::Added, *topic, nullptr);
-        }
-        for (const CTopicDiff& changed : record.m_changedElements) {
-            TopicItem(depth, ItemState::Changed, *changed.m_element, &changed);
-        }
-    }
-
-    static ReportItem Folder(int depth, ItemState state, const HelpFolder* folder) {
-        ReportItem item;
-        item.kind = ItemKind::Folder;
-        item.state = state;
-        item.depth = depth;
-        item.folder = folder;
-        return item;
+        m_sink.LeaveFolder(report);
     }
 
 private:
-    void FolderTree(const HelpFolder& folder, int depth, ItemState state) {
-        const ReportItem item = Folder(depth, state, &folder);
-        m_sink.EnterFolder(item);
-        for (uint32_t i = 0; i < folder.subfolders.count; ++i) {
-            FolderTree(*folder.subfolders.GetAt(i), depth + 1, state);
-        }
-        for (uint32_t i = 0; i < folder.topics.count; ++i) {
-            TopicItem(depth + 1, state, *folder.topics.GetAt(i), nullptr);
-        }
-        m_sink.LeaveFolder(item);
-    }
-
-    void TopicItem(int depth, ItemState state, const Topic& topic, const CTopicDiff* diff) {
-        ReportItem item;
-        item.kind = ItemKind::Topic;
-        item.state = state;
-        item.depth = depth;
-        item.topic = &topic;
-        item.diff = diff;
-        m_sink.Topic(item);
-    }
-
     bool m_showAll;
     CReportSink& m_sink;
-};
-
-class Counter : public CReportSink {
-public:
-    void EnterFolder(const ReportItem& folder) override {
-        ++m_counts.folders[static_cast<int>(folder.state)];
-    }
-    void LeaveFolder(const ReportItem&) override {}
-    void Topic(const ReportItem& topic) override {
-        ++m_counts.topics[static_cast<int>(topic.state)];
-    }
-    ReportCounts m_counts;
+    CRegionsAhead& m_texts;
+    std::size_t m_changed = 0;  // changed topics written so far
 };
 
 }  // namespace
 
-void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink) {
-    const ReportItem item =
-        Walker::Folder(0, differs ? ItemState::Changed : ItemState::Same, root.m_group);
-    sink.EnterFolder(item);
-    // Equal files show the root alone unless everything is asked for.
-    if (differs || showAll) {
-        Walker(showAll, sink).Record(root, 1);
-    }
-    sink.LeaveFolder(item);
+void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink,
+                    unsigned diffThreads) {
+    // Every changed topic is walked whatever `showAll` says: its folders are changed.
+    std::vector<const CTopicDiff*> changed;
+    WalkComparison(root, [&](const CDiffItem& item, int) {
+        if (const CTopicDiff* record = item.GetTopicRecord()) {
+            changed.push_back(record);
+        }
+        return item.GetKind() == DiffItemKind::FolderRecord;
+    });
+    CRegionsAhead texts(std::move(changed), diffThreads);
+    Walker(showAll, sink, texts)
+        .Visit(CDiffItem::Root(root), differs ? ItemState::Changed : ItemState::Same, 0);
 }
 
 const CRegions& TopicRegions(const CTopicDiff& diff, int field) {
     return diff.GetRegions(field);
 }
 
-ReportCounts CountItems(const CFolderDiff& root, bool differs) {
-    Counter counter;
-    WalkComparison(root, differs, true, counter);
-    --counter.m_counts.folders[static_cast<int>(differs ? ItemState::Changed : ItemState::Same)];
-    return counter.m_counts;
+ReportCounts CountItems(const CFolderDiff& root) {
+    ReportCounts counts;
+    WalkComparison(root, [&](const CDiffItem& item, int depth) {
+        if (depth > 0) {
+            auto& byState = item.IsFolder() ? counts.folders : counts.topics;
+            ++byState[static_cast<int>(StateOf(item.GetState()))];
+        }
+    });
+    return counts;
 }

@@ -17,6 +17,9 @@ struct ReportItem {
     const IOLib::HelpFolder* folder = nullptr;
     const IOLib::Topic* topic = nullptr;
     const CTopicDiff* diff = nullptr;  // a changed topic's record
+    // A changed topic's merged title and text, valid during the sink's call.
+    const CRegions* title = nullptr;
+    const CRegions* text = nullptr;
     // The move of which a moved-away or moved-here item is an end.
     const CTopicMove* topicMove = nullptr;
     const CFolderMove* folderMove = nullptr;
@@ -36,9 +39,15 @@ public:
 // under each changed folder its removed, unchanged (with `showAll` only), added
 // and changed subfolders, then its topics in the same order. A folder on one
 // side only, or an unchanged one, comes with all of its contents in its state.
-void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink);
+// The changed topics' merged texts are made on `diffThreads` workers ahead of
+// the sink (with none, one at a time as the sink gets there) and dropped after
+// the sink's call, unless the record already holds them. Lets a diff's
+// failure through (a const char* message or std::bad_alloc).
+void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReportSink& sink,
+                    unsigned diffThreads);
 
-// The merged text of a changed topic's field (TOPIC_FIELD_TITLE or _TEXT).
+// The merged text of a changed topic's field (TOPIC_FIELD_TITLE or _TEXT), made
+// and kept by the record; for walks that do not bring the texts with the item.
 const CRegions& TopicRegions(const CTopicDiff& diff, int field);
 
 // How many folders and topics of each state the whole comparison holds,
@@ -47,4 +56,4 @@ struct ReportCounts {
     long folders[4] = {};  // by ItemState
     long topics[4] = {};
 };
-ReportCounts CountItems(const CFolderDiff& root, bool differs);
+ReportCounts CountItems(const CFolderDiff& root);

@@ -34,7 +34,7 @@ h2{font-size:15px;margin:16px 12px 4px;font-family:"Liberation Mono",monospace}
 main{padding:4px 12px 40px}
 details,.t{margin-left:18px}
 summary{cursor:pointer;list-style-position:outside}
-.ic{display:inline-block;width:16px;height:16px;vertical-align:-3px;margin-right:4px}
+.lb::before{content:"";display:inline-block;width:16px;height:16px;vertical-align:-3px;margin-right:4px}
 .removed>.lb,.removed>summary>.lb{color:#a00}
 .added>.lb,.added>summary>.lb{color:#00a}
 .nav{font-size:12px;margin-left:8px;text-decoration:none;color:#555}
@@ -46,7 +46,7 @@ del{color:#d00;text-decoration:line-through}
 ins{color:#00d;text-decoration:underline}
 .sg{font-weight:normal}
 .x{color:#888}
-body.old ins,body.new del,body.old .sg,body.new .sg{display:none}
+body.old ins,body.new del,body.old .sg,body.new .sg,body.old .n,body.new .o{display:none}
 body.old del,body.new ins{color:inherit;text-decoration:none}
 .chg.here{outline:2px solid #fc0}
 )";
@@ -129,14 +129,40 @@ void AppendHtmlUtf8(std::string& out, std::string_view utf8) {
     }
 }
 
+int KindOf(const CRegion& region) {
+    return region.m_nKind >= REGION_COPY && region.m_nKind <= REGION_INSERTION ? region.m_nKind
+                                                                               : REGION_COPY;
+}
+
 // The merged text of a field: deletions in <del>, insertions in <ins>; a changed
-// line break also shows its sign, which the old and new views hide.
+// line break also shows its sign, which the old and new views hide. A break
+// ends a line where it ends one in the old or the new text: its last character
+// ("\n", or a "\r" that no "\n" follows in that text). One that ends a line
+// in one text only gets a <br> that the other text's view hides, so each view
+// shows exactly the breaks of its text, however a "\r\n" is split.
 void AppendHtmlMerged(std::string& out, const CRegions& regions) {
+    std::string oldText;
+    std::string newText;
     for (const CRegion& region : regions.m_aRegions) {
-        const int kind = region.m_nKind >= REGION_COPY && region.m_nKind <= REGION_INSERTION
-                             ? region.m_nKind
-                             : REGION_COPY;
+        const int kind = KindOf(region);
+        if (kind != REGION_INSERTION) {
+            oldText += region.m_strText;
+        }
+        if (kind != REGION_DELETION) {
+            newText += region.m_strText;
+        }
+    }
+    auto endsLine = [](const std::string& text, std::size_t at) {
+        return text[at] == '\n' || at + 1 == text.size() || text[at + 1] != '\n';
+    };
+    std::size_t oldAt = 0;
+    std::size_t newAt = 0;
+    for (const CRegion& region : regions.m_aRegions) {
+        const int kind = KindOf(region);
         const std::string_view text = region.m_strText;
+        if (text.empty()) {
+            continue;
+        }
         if (kind != REGION_COPY) {
             out += '<';
             out += kRegionTags[kind];
@@ -144,20 +170,42 @@ void AppendHtmlMerged(std::string& out, const CRegions& regions) {
         }
         std::size_t i = 0;
         while (i < text.size()) {
-            const std::size_t end = text.find_first_of("\r\n", i);
+            std::size_t end = text.find_first_of("\r\n", i);
             if (end == std::string_view::npos) {
-                AppendHtmlText(out, text.substr(i));
-                break;
+                end = text.size();
             }
             AppendHtmlText(out, text.substr(i, end - i));
-            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            const std::size_t run = end - i;
+            oldAt += kind != REGION_INSERTION ? run : 0;
+            newAt += kind != REGION_DELETION ? run : 0;
+            if (end == text.size()) {
+                break;
+            }
+            const bool inOld = kind != REGION_INSERTION;
+            const bool inNew = kind != REGION_DELETION;
             if (kind != REGION_COPY) {
+                const bool crlf =
+                    text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
                 out += "<b class=sg>";
                 out += crlf ? kCrLfSign : text[end] == '\r' ? kCrSign : kLfSign;
                 out += "</b>";
+                if (crlf) {
+                    // The sign stands for both characters; the "\n" ends the line.
+                    oldAt += inOld ? 1 : 0;
+                    newAt += inNew ? 1 : 0;
+                    ++end;
+                }
             }
-            out += '\n';
-            i = end + (crlf ? 2 : 1);
+            const bool oldLine = inOld && endsLine(oldText, oldAt);
+            const bool newLine = inNew && endsLine(newText, newAt);
+            if (oldLine && newLine) {
+                out += '\n';
+            } else if (oldLine || newLine) {
+                out += oldLine ? "<br class=o>" : "<br class=n>";
+            }
+            oldAt += inOld ? 1 : 0;
+            newAt += inNew ? 1 : 0;
+            i = end + 1;
         }
         if (kind != REGION_COPY) {
             out += "</";
@@ -179,13 +227,12 @@ public:
         m_buffer += change ? " chg\"" : "\"";
         Anchor(change);
         m_buffer += "><summary>";
-        Icon(kFolderIcons[static_cast<int>(folder.state)]);
         m_buffer += "<span class=lb>";
         if (folder.folder) {
             AppendHtmlText(m_buffer, folder.folder->name.View());
         }
         m_buffer += "/</span>";
-        Links(change);
+        Links(change, false);
         m_buffer += "</summary>\n";
         m_states.push_back(folder.state);
     }
@@ -203,16 +250,15 @@ public:
         m_buffer += change ? " chg\"" : "\"";
         Anchor(change);
         m_buffer += '>';
-        Icon(kTopicIcons[static_cast<int>(topic.state)]);
         m_buffer += "<span class=lb>";
         AppendHtmlText(m_buffer, GetFirstWord(topic.topic->title));
         m_buffer += "</span>";
-        Links(change);
+        Links(change, topic.diff != nullptr);
         if (topic.diff) {
             m_buffer += "<div class=fl><span class=cp>title</span><div class=tx>";
-            AppendHtmlMerged(m_buffer, TopicRegions(*topic.diff, TOPIC_FIELD_TITLE));
+            AppendHtmlMerged(m_buffer, *topic.title);
             m_buffer += "</div><span class=cp>text</span><div class=tx>";
-            AppendHtmlMerged(m_buffer, TopicRegions(*topic.diff, TOPIC_FIELD_TEXT));
+            AppendHtmlMerged(m_buffer, *topic.text);
             m_buffer += "</div></div>";
         }
         m_buffer += "</div>\n";
@@ -240,8 +286,15 @@ private:
         }
     }
 
-    void Links(bool change) {
+    // Counts a change; a changed topic also links to its neighbours. The many
+    // one-sided items get none, which keeps a large page light: the page's
+    // own links and keys step through all changes.
+    void Links(bool change, bool linked) {
         if (!change) {
+            return;
+        }
+        if (!linked) {
+            ++m_changes;
             return;
         }
         if (m_changes > 0) {
@@ -255,12 +308,6 @@ private:
 
     std::string Id(long change) const {
         return "p" + std::to_string(m_pair) + "c" + std::to_string(change);
-    }
-
-    void Icon(int index) {
-        m_buffer += "<i class=\"ic i";
-        m_buffer += std::to_string(index);
-        m_buffer += "\"></i>";
     }
 
     void FlushIfFull() {
@@ -294,11 +341,12 @@ void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string
     AppendHtmlUtf8(page, title);
     page += "</title>\n<style>";
     page += kStyle;
-    for (const int icon : kFolderIcons) {
-        page += ".i" + std::to_string(icon) + "{background:url(" + StateIconDataUri(icon) + ")}\n";
-    }
-    for (const int icon : kTopicIcons) {
-        page += ".i" + std::to_string(icon) + "{background:url(" + StateIconDataUri(icon) + ")}\n";
+    // Each picture once, drawn in front of the labels of its kind and state.
+    for (int state = 0; state < 4; ++state) {
+        page += std::string(".f.") + kStateClasses[state] + ">summary>.lb::before{background:url(" +
+                StateIconDataUri(kFolderIcons[state]) + ")}\n";
+        page += std::string(".t.") + kStateClasses[state] + ">.lb::before{background:url(" +
+                StateIconDataUri(kTopicIcons[state]) + ")}\n";
     }
     page += "</style></head>\n<body class=merged>\n<header><h1>";
     AppendHtmlUtf8(page, title);
@@ -315,7 +363,7 @@ void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string
 
 void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
                    const ReportStyle& style, int pair) {
-    const ReportCounts counts = CountItems(root, differs);
+    const ReportCounts counts = CountItems(root);
     std::string head = "<section><p class=counts>";
     head += differs ? "Файлы различаются. " : "Различий нет. ";
     AppendHtmlUtf8(head, CountsText(counts.folders, "Папки") + "; " +
@@ -324,7 +372,7 @@ void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
     out << head;
     {
         HtmlTree tree(out, pair);
-        WalkComparison(root, differs, style.showAll, tree);
+        WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
     }
     out << "</section>\n";
 }

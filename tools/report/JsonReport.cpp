@@ -48,11 +48,11 @@ public:
         const std::string label = GetFirstWord(topic.topic->title);
         StartNode("topic", topic.state, label);
         if (topic.diff) {
-            const CRegions& title = TopicRegions(*topic.diff, TOPIC_FIELD_TITLE);
+            const CRegions& title = *topic.title;
             Sides(topic.state, "title", Side(title, REGION_INSERTION),
                   Side(title, REGION_DELETION));
             Regions("title", title);
-            Regions("text", TopicRegions(*topic.diff, TOPIC_FIELD_TEXT));
+            Regions("text", *topic.text);
         } else {
             const std::string_view title = topic.topic->title.View();
             Sides(topic.state, "title", title, title);
@@ -153,7 +153,7 @@ void AppendCounts(std::string& out, const long (&counts)[4]) {
 
 void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
                    const ReportStyle& style) {
-    const ReportCounts counts = CountItems(root, differs);
+    const ReportCounts counts = CountItems(root);
     std::string head = "\"differs\":";
     head += differs ? "true" : "false";
     head += ",\"counts\":{\"folders\":";
@@ -163,7 +163,7 @@ void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
     head += "},\"root\":";
     out << head;
     JsonTree tree(out);
-    WalkComparison(root, differs, style.showAll, tree);
+    WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
     tree.Flush();
 }
 

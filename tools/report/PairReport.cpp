@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "compare/Matching.h"
 #include "compare/MoveDetection.h"
@@ -24,14 +25,15 @@ std::unique_ptr<unsigned char[]> Read(const std::string& name, bool nullIsEmpty,
     return ReadWholeFile(name, length, error);
 }
 
-std::unique_ptr<IOLib::Help> Parse(const unsigned char* bytes, uint32_t length, bool empty,
-                                   std::string& error) {
+// The Help takes over the block and reads its texts in place.
+std::unique_ptr<IOLib::Help> Parse(std::unique_ptr<unsigned char[]> bytes, uint32_t length,
+                                   bool empty, std::string& error) {
     if (empty) {
         auto help = std::make_unique<IOLib::Help>();
         help->root.name.Assign("");
         return help;
     }
-    return LoadHelp(bytes, length, error);
+    return LoadHelp(std::move(bytes), length, error);
 }
 
 }  // namespace
@@ -51,16 +53,14 @@ bool LoadAndCompare(const std::string& oldName, const std::string& newName, bool
         if (!newBytes) {
             return false;
         }
-        pair.oldHelp = Parse(oldBytes.get(), oldLength, oldEmpty, error);
+        pair.oldHelp = Parse(std::move(oldBytes), oldLength, oldEmpty, error);
         if (!pair.oldHelp) {
             return false;
         }
-        pair.newHelp = Parse(newBytes.get(), newLength, newEmpty, error);
+        pair.newHelp = Parse(std::move(newBytes), newLength, newEmpty, error);
         if (!pair.newHelp) {
             return false;
         }
-        oldBytes.reset();
-        newBytes.reset();
         pair.differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), pair.root);
         if (pair.findMoves) {
             DetectMoves(*pair.oldHelp, *pair.newHelp, pair.root, pair.moves);

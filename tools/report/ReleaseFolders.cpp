@@ -16,6 +16,7 @@
 #include "tools/report/JsonText.h"
 #include "tools/report/PairReport.h"
 #include "tools/report/PrintableText.h"
+#include "tools/report/RegionsAhead.h"
 #include "tools/report/ReportRun.h"
 
 namespace fs = std::filesystem;
@@ -77,16 +78,15 @@ public:
         }
         ComparedPair pair;
         pair.findMoves = m_options.moves;
+        pair.findMoves = m_options.moves;
         std::string error;
         if (!LoadAndCompare(oldPath, newPath, false, pair, error)) {
-            if (!error.empty() && error.back() == '\n') {
-                error.pop_back();
-            }
             Failed(entry, error, report);
             return;
         }
-        // The merged texts are made while writing, on this worker: the diff's
-        // failures must end here, as the pair's.
+        report.status = pair.differs ? kExitDifferences : kExitNoDifference;
+        // The merged texts are made as the pair is written, so a diff may fail here;
+        // the pair then stands as a failed one.
         try {
             Header(out, entry, oldPath, newPath, pair.differs);
             WritePairBody(out, pair, m_options.format, m_style, index);
@@ -94,17 +94,23 @@ public:
             report.text = out.str();
         } catch (const char* message) {
             Failed(entry, message ? message : "", report);
-            return;
         } catch (const std::bad_alloc&) {
-            out = std::ostringstream();
-            pair = ComparedPair();
             Failed(entry, kOutOfMemoryMessage, report);
-            return;
         }
-        report.status = pair.differs ? kExitDifferences : kExitNoDifference;
     }
 
 private:
+    void Failed(const FolderEntry& entry, std::string error, EntryReport& report) const {
+        if (!error.empty() && error.back() == '\n') {
+            error.pop_back();
+        }
+        std::ostringstream out;
+        Failure(out, entry, error);
+        report.status = kExitTrouble;
+        report.error = error;
+        report.text = out.str();
+    }
+
     void Header(std::ostream& out, const FolderEntry& entry, const std::string& oldPath,
                 const std::string& newPath, bool differs) const {
         switch (m_options.format) {
@@ -151,14 +157,6 @@ private:
                               false);
                 break;
         }
-    }
-
-    void Failed(const FolderEntry& entry, const std::string& error, EntryReport& report) const {
-        std::ostringstream out;
-        Failure(out, entry, error);
-        report.status = kExitTrouble;
-        report.error = error;
-        report.text = out.str();
     }
 
     void Failure(std::ostream& out, const FolderEntry& entry, const std::string& error) const {
@@ -221,7 +219,12 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
         err << TerminalSafe(error) << '\n';
         return kExitTrouble;
     }
-    const FolderReport folderReport(oldDir, newDir, options, style);
+    // The pairs share the cores: each pair's diffs get what the pairs leave.
+    const unsigned cores = UsableCores();
+    const auto workerCount = static_cast<unsigned>(std::min<std::size_t>(cores, entries.size()));
+    ReportStyle pairStyle = style;
+    pairStyle.diffThreads = workerCount > 0 && cores / workerCount > 1 ? cores / workerCount : 0;
+    const FolderReport folderReport(oldDir, newDir, options, pairStyle);
     std::vector<EntryReport> reports(entries.size());
     std::mutex mutex;
     std::condition_variable ready;
@@ -236,9 +239,8 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
             ready.notify_all();
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < std::min<std::size_t>(cores, entries.size()); ++t) {
+    for (unsigned t = 0; t < workerCount; ++t) {
         workers.emplace_back(work);
     }
 

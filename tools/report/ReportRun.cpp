@@ -8,6 +8,7 @@
 #include "tools/report/JsonReport.h"
 #include "tools/report/PairReport.h"
 #include "tools/report/PrintableText.h"
+#include "tools/report/RegionsAhead.h"
 #include "tools/report/ReleaseFolders.h"
 #include "tools/report/ReportOptions.h"
 #include "tools/report/ReportWriter.h"
@@ -82,7 +83,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     const ReportStyle style{options.showAll, ChooseMarkup(options.color, colorByDefault),
-                            options.context};
+                            options.context, UsableCores()};
 
     if (!options.gitExternalDiff && IsDirectory(options.oldName) && IsDirectory(options.newName)) {
         const int status =
@@ -96,12 +97,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!LoadAndCompare(options.oldName, options.newName, options.gitExternalDiff, pair, error)) {
         return Fail(err, error);
     }
-    // The merged texts are made while writing, so the diff's failures come here.
+    // The merged texts are made as the report is written, so a diff may fail here.
     try {
         WriteSinglePair(out, pair, options, style);
     } catch (const char* message) {
+        out.flush();
         return Fail(err, message ? message : "");
     } catch (const std::bad_alloc&) {
+        out.flush();
         return Fail(err, kOutOfMemoryMessage);
     }
     out.flush();

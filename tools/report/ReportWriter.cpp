@@ -81,8 +81,12 @@ public:
         }
         if (diff) {
             const int depth = topic.depth + 1;
-            Field(depth, kTitleCaption, TopicRegions(*diff, TOPIC_FIELD_TITLE), kWholeText);
-            Field(depth, kTextCaption, TopicRegions(*diff, TOPIC_FIELD_TEXT), m_style.context);
+            // A changed topic's texts come with the item; a moved one's from its move.
+            const bool own = diff == topic.diff && topic.title && topic.text;
+            Field(depth, kTitleCaption, own ? *topic.title : TopicRegions(*diff, TOPIC_FIELD_TITLE),
+                  kWholeText);
+            Field(depth, kTextCaption, own ? *topic.text : TopicRegions(*diff, TOPIC_FIELD_TEXT),
+                  m_style.context);
         }
         FlushIfFull();
     }
@@ -172,7 +176,7 @@ void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const
     if (moves) {
         WalkComparisonWithMoves(root, differs, style.showAll, *moves, report);
     } else {
-        WalkComparison(root, differs, style.showAll, report);
+        WalkComparison(root, differs, style.showAll, report, style.diffThreads);
     }
     report.Flush();
 }

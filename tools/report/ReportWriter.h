@@ -14,6 +14,9 @@ struct ReportStyle {
     FieldMarkup markup = FieldMarkup::Brackets;
     // Unchanged lines kept around each changed line of a text, or kWholeText.
     int context = 3;
+    // Threads that diff the changed topics ahead of the writer; 0: the writer
+    // diffs each itself.
+    unsigned diffThreads = 0;
 };
 
 // Writes the merged tree of a comparison, one item a line, in the order of the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "loading/HelpLoading.h"
+#include "tools/report/PrintableText.h"
 #include "tools/zhpdesc/HelpDescription.h"
 
 namespace {
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
     const auto bytes = ReadWholeFile(name, length, error);
     const auto help = bytes ? LoadHelp(bytes.get(), length, error) : nullptr;
     if (!help) {
-        std::cerr << "zhpdesc: " << error << (error.ends_with('\n') ? "" : "\n");
+        // The message quotes the file's name, which must not reach the terminal raw.
+        if (error.ends_with('\n')) {
+            error.pop_back();
+        }
+        std::cerr << "zhpdesc: " << TerminalSafe(error) << "\n";
         return kFailure;
     }
     std::cout << (tree ? DescribeHelp(*help) : ListHelp(*help));

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "tools/report/PrintableText.h"
 #include "tools/zhpdesc/HelpDescription.h"
 
 namespace {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     const std::string output = argv[2];
     std::ifstream in(input, std::ios::binary);
     if (!in) {
-        std::cerr << "zhpwrite: cannot read " << input << "\n";
+        std::cerr << "zhpwrite: cannot read " << TerminalSafe(input) << "\n";
         return kFailure;
     }
     const std::string description((std::istreambuf_iterator<char>(in)),
@@ -50,14 +51,14 @@ int main(int argc, char** argv) {
     try {
         bytes = HelpToBytes(*ParseHelpDescription(description));
     } catch (const std::exception& e) {
-        std::cerr << input << ": " << e.what() << "\n";
+        std::cerr << TerminalSafe(input) << ": " << TerminalSafe(e.what()) << "\n";
         return kFailure;
     }
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        std::cerr << "zhpwrite: cannot write " << output << "\n";
+        std::cerr << "zhpwrite: cannot write " << TerminalSafe(output) << "\n";
         std::remove(output.c_str());
         return kFailure;
     }

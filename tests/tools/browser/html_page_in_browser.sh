@@ -35,8 +35,9 @@ var cs=function(e){return getComputedStyle(e);};
 s("mode",document.body.className);
 s("ins",cs(ins).display+" "+cs(ins).textDecorationLine+" "+cs(ins).color);
 s("del",cs(del).display+" "+cs(del).textDecorationLine+" "+cs(del).color);
-s("icons",Array.prototype.filter.call(document.querySelectorAll(".ic"),function(i){
-  return cs(i).backgroundImage.indexOf("data:image/svg+xml")>=0&&i.offsetWidth===16;}).length);
+s("icons",Array.prototype.filter.call(document.querySelectorAll(".lb"),function(i){
+  var b=getComputedStyle(i,"::before");
+  return b.backgroundImage.indexOf("data:image/svg+xml")>=0&&b.width==="16px";}).length);
 document.getElementById("next").click();document.getElementById("next").click();
 var here=document.querySelector(".here");s("second",here?here.id:"none");
 var f=document.querySelector("details.f.changed details");
