@@ -3,8 +3,9 @@
 #   ./build.sh run     install what is missing, build, start the program
 #   ./build.sh test    install what is missing, build, run every test: first the
 #                      builds without the GUI and without the tools, then the unit
-#                      and GUI tests, the same under AddressSanitizer and UBSan, and
-#                      each fuzzer for FUZZ_SECONDS (default 60)
+#                      and GUI tests, the same under AddressSanitizer and UBSan, the
+#                      Qt-free tests under ThreadSanitizer, and each fuzzer for
+#                      FUZZ_SECONDS (default 60)
 #   ./build.sh check   build and run the unit and GUI tests only (quick)
 #   ./build.sh bench   build the benchmarks (see bench/README.md for running them)
 #   ./build.sh package build the Debian package build/orvdiff_VERSION_ARCH.deb
@@ -105,8 +106,10 @@ case "${1:-}" in
         ctest --preset default -j "$JOBS"
         build_preset asan
         ctest --preset asan -j "$JOBS"
+        build_preset tsan
+        ctest --preset tsan -j "$JOBS"
         run_fuzzers
-        echo "All tests passed: option variants, unit and GUI tests, sanitizer build, fuzzers."
+        echo "All tests passed: option variants, unit and GUI tests, sanitizer builds, fuzzers."
         ;;
     check)
         install_deps
@@ -127,7 +130,7 @@ case "${1:-}" in
         packaging/check-package.sh build/orvdiff_*.deb
         ;;
     *)
-        sed -n '2,13p' "$0"
+        sed -n '2,14p' "$0"
         exit 2
         ;;
 esac

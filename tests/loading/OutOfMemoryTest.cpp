@@ -21,8 +21,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitsWork = false;  // the sanitizer reserves terabytes of address space
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLimitsWork = false;  // the sanitizers reserve terabytes of address space
 #else
 constexpr bool kLimitsWork = true;
 #endif
