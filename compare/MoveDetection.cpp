@@ -1,6 +1,7 @@
 #include "compare/MoveDetection.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -516,21 +517,52 @@ private:
         return 100 * uint64_t(std::min(a, b)) * 2 >= kMoveSimilarityPercent * (uint64_t(a) + b);
     }
 
-    void Consider(uint32_t o, uint32_t n, std::vector<CPairing>& pairs) {
-        // Each diff may take a while; a search watched by a progress stops here.
-        IOLib::CheckCancelled();
-        const Topic& x = *m_old.topics[o];
-        const Topic& y = *m_new.topics[n];
-        const uint32_t sx = Size(x);
-        const uint32_t sy = Size(y);
-        if (!SizesFit(sx, sy)) {
-            return;
+    // The candidates at least as similar as a move needs. The diffs, nearly
+    // all of the work, run on a few threads a batch at a time, so that a
+    // search watched by a progress still stops soon when cancelled; the pairs
+    // come in the candidates' order whatever the threads do.
+    std::vector<CPairing> SimilarPairs(const std::vector<std::pair<uint32_t, uint32_t>>& candidates) {
+        constexpr std::size_t kBatch = 256;
+        constexpr std::size_t kDiffsWorthAThread = 32;
+        constexpr uint32_t kUnfit = UINT32_MAX;
+        std::vector<uint32_t> commons(candidates.size(), kUnfit);
+        std::vector<std::exception_ptr> failures(std::min(kBatch, candidates.size()));
+        for (std::size_t from = 0; from < candidates.size(); from += kBatch) {
+            IOLib::CheckCancelled();
+            const std::size_t count = std::min(kBatch, candidates.size() - from);
+            ParallelFor(
+                count,
+                [&](std::size_t k) {
+                    const auto [o, n] = candidates[from + k];
+                    const Topic& x = *m_old.topics[o];
+                    const Topic& y = *m_new.topics[n];
+                    if (!SizesFit(Size(x), Size(y))) {
+                        return;
+                    }
+                    try {
+                        commons[from + k] = CommonBytes(x, y);
+                    } catch (...) {
+                        failures[k] = std::current_exception();
+                    }
+                },
+                kDiffsWorthAThread);
+            for (std::size_t k = 0; k < count; ++k) {
+                if (failures[k]) {
+                    std::rethrow_exception(failures[k]);
+                }
+            }
         }
-        const uint32_t total = sx + sy;
-        const uint32_t common = CommonBytes(x, y);
-        if (100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * total) {
-            pairs.push_back({o, n, common, total});
+        std::vector<CPairing> pairs;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            const auto [o, n] = candidates[k];
+            const uint32_t common = commons[k];
+            const uint32_t total = Size(*m_old.topics[o]) + Size(*m_new.topics[n]);
+            if (common != kUnfit &&
+                100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * total) {
+                pairs.push_back({o, n, common, total});
+            }
         }
+        return pairs;
     }
 
     void PairSimilarTopics() {
@@ -546,18 +578,17 @@ private:
         if (olds.empty() || news.empty()) {
             return;
         }
-        std::vector<CPairing> pairs;
+        std::vector<std::pair<uint32_t, uint32_t>> candidates;
         if (olds.size() * news.size() <= kSmallPairCount) {
             for (uint32_t o : olds) {
                 for (uint32_t n : news) {
-                    Consider(o, n, pairs);
+                    candidates.push_back({o, n});
                 }
             }
         } else {
-            for (const auto& [o, n] : SketchCandidates(olds, news)) {
-                Consider(o, n, pairs);
-            }
+            candidates = SketchCandidates(olds, news);
         }
+        std::vector<CPairing> pairs = SimilarPairs(candidates);
         std::sort(pairs.begin(), pairs.end(), HigherShare);
         for (const CPairing& p : pairs) {
             if (!m_old.topicTaken[p.oldIndex] && !m_new.topicTaken[p.newIndex]) {

@@ -6,15 +6,16 @@
 #include <vector>
 
 // Calls `work(i)` for every i below `count`, spread over a few threads when
-// there is enough of it. `work` must not throw and must touch only what
-// belongs to its i. Runs everything here when no thread can be started.
+// there is enough of it: a thread for every `worthAThread` items (the default
+// suits steps of a few hundred bytes each). `work` must not throw and must
+// touch only what belongs to its i. Runs everything here when no thread can
+// be started.
 template <class Work>
-void ParallelFor(std::size_t count, Work work) {
-    constexpr std::size_t kWorthAThread = 4096;
+void ParallelFor(std::size_t count, Work work, std::size_t worthAThread = 4096) {
     constexpr unsigned kMostThreads = 4;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads =
-        static_cast<unsigned>(std::min<std::size_t>({kMostThreads, cores, count / kWorthAThread}));
+    const auto threads = static_cast<unsigned>(
+        std::min<std::size_t>({kMostThreads, cores, count / std::max<std::size_t>(1, worthAThread)}));
     auto range = [&](unsigned part, unsigned parts) {
         const std::size_t from = count * part / parts;
         const std::size_t to = count * (part + 1) / parts;
