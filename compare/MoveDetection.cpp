@@ -521,7 +521,8 @@ private:
     // all of the work, run on a few threads a batch at a time, so that a
     // search watched by a progress still stops soon when cancelled; the pairs
     // come in the candidates' order whatever the threads do.
-    std::vector<CPairing> SimilarPairs(const std::vector<std::pair<uint32_t, uint32_t>>& candidates) {
+    std::vector<CPairing> SimilarPairs(
+        const std::vector<std::pair<uint32_t, uint32_t>>& candidates) {
         constexpr std::size_t kBatch = 256;
         constexpr std::size_t kDiffsWorthAThread = 32;
         constexpr uint32_t kUnfit = UINT32_MAX;

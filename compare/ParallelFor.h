@@ -14,8 +14,8 @@ template <class Work>
 void ParallelFor(std::size_t count, Work work, std::size_t worthAThread = 4096) {
     constexpr unsigned kMostThreads = 4;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads = static_cast<unsigned>(
-        std::min<std::size_t>({kMostThreads, cores, count / std::max<std::size_t>(1, worthAThread)}));
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(
+        {kMostThreads, cores, count / std::max<std::size_t>(1, worthAThread)}));
     auto range = [&](unsigned part, unsigned parts) {
         const std::size_t from = count * part / parts;
         const std::size_t to = count * (part + 1) / parts;
