@@ -63,7 +63,8 @@ public:
             }
             m_places[top.folder].firstTopic = topics;
             if (top.folder->topics.count > 0) {
-                m_topicArrays.push_back({top.folder->topics.GetAt(0), top.folder});
+                m_topicArrays.push_back(
+                    {top.folder->topics.GetAt(0), top.folder->topics.count, topics, top.folder});
             }
             topics += top.folder->topics.count;
             open.pop_back();
@@ -79,15 +80,19 @@ public:
         const HelpFolder* holder = Holder(topic);
         return m_places.at(holder).firstTopic + uint64_t(topic - holder->topics.GetAt(0));
     }
+    // The same, quicker for runs of topics of one folder, as lists of topics
+    // come: `hint` keeps the topic array of the previous call.
+    uint64_t Of(const Topic* topic, std::size_t& hint) const {
+        if (hint >= m_topicArrays.size() || !Holds(m_topicArrays[hint], topic)) {
+            hint = std::size_t(ArrayOf(topic) - m_topicArrays.begin());
+        }
+        const TopicArray& array = m_topicArrays[hint];
+        return array.firstTopic + uint64_t(topic - array.first);
+    }
+    uint64_t Of(const HelpFolder* folder, std::size_t&) const { return Of(folder); }
 
     // The folder that holds a topic or a folder of this file (null for the root).
-    const HelpFolder* Holder(const Topic* topic) const {
-        auto after = std::upper_bound(m_topicArrays.begin(), m_topicArrays.end(), topic,
-                                      [](const Topic* t, const TopicArray& a) {
-                                          return std::less<const Topic*>()(t, a.first);
-                                      });
-        return std::prev(after)->folder;
-    }
+    const HelpFolder* Holder(const Topic* topic) const { return ArrayOf(topic)->folder; }
     const HelpFolder* Holder(const HelpFolder* folder) const { return m_places.at(folder).holder; }
 
     // The names of the folders from below the root down to the one holding `item`.
@@ -109,8 +114,23 @@ private:
     };
     struct TopicArray {
         const Topic* first;
+        uint32_t count;
+        uint64_t firstTopic;
         const HelpFolder* folder;
     };
+
+    std::vector<TopicArray>::const_iterator ArrayOf(const Topic* topic) const {
+        auto after = std::upper_bound(m_topicArrays.begin(), m_topicArrays.end(), topic,
+                                      [](const Topic* t, const TopicArray& a) {
+                                          return std::less<const Topic*>()(t, a.first);
+                                      });
+        return std::prev(after);
+    }
+    static bool Holds(const TopicArray& array, const Topic* topic) {
+        const std::less<const Topic*> before;
+        return !before(topic, array.first) && before(topic, array.first + array.count);
+    }
+
     std::unordered_map<const HelpFolder*, Place> m_places;
     std::vector<TopicArray> m_topicArrays;  // by address
 };
@@ -154,8 +174,9 @@ void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
     std::vector<uint64_t> keyed;
     keyed.reserve(items.size());
     bool sorted = true;
+    std::size_t hint = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        keyed.push_back((order.Of(items[i]) << 32) | i);
+        keyed.push_back((order.Of(items[i], hint) << 32) | i);
         sorted = sorted && (i == 0 || keyed[i] > keyed[i - 1]);
     }
     if (sorted) {
