@@ -49,6 +49,11 @@ for pair in examples /usr/share/doc/orvdiff/examples; do
         fail "orvdiff-report on $pair printed another report than tests/tools/golden/examples.txt"
 done
 echo "orvdiff-report examples/old.zhp examples/new.zhp: the expected report, exit status 1"
+/usr/bin/orvdiff-report --moves --color=never examples/old.zhp examples/new.zhp >"$work/moves" ||
+    [ $? -eq 1 ] || fail "orvdiff-report --moves on the examples failed"
+cmp "$work/moves" tests/tools/golden/examples-moves.txt ||
+    fail "orvdiff-report --moves printed another report than tests/tools/golden/examples-moves.txt"
+echo "orvdiff-report --moves examples/old.zhp examples/new.zhp: the moves found"
 /usr/bin/zhpdesc --tree examples/old.zhp >"$work/old.txt" || fail "zhpdesc --tree failed"
 /usr/bin/zhpwrite "$work/old.txt" "$work/old.zhp" || fail "zhpwrite failed"
 cmp "$work/old.zhp" examples/old.zhp ||

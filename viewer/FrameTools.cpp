@@ -62,6 +62,15 @@ CFrameTools::CFrameTools(CHelpDiffFrame& frame)
     connect(tree, &QTreeView::collapsed, this, [this, tree](const QModelIndex& view) {
         m_expanded.remove(QPersistentModelIndex(tree->SourceIndex(view)));
     });
+    // The tree laid out anew (with the moves or without): a search looks again.
+    connect(tree->GetDiffModel(), &QAbstractItemModel::modelReset, this, [this] {
+        m_wanted = QPersistentModelIndex();
+        m_expanded.clear();
+        CDiffFilterProxy& filter = *m_frame.GetTreeView()->GetFilter();
+        if (filter.GetSearchResult()) {
+            filter.SetFilters(filter.IsOnlyDifferences(), Search(filter.IsOnlyDifferences()));
+        }
+    });
     const QModelIndex root = tree->model()->index(0, 0);
     if (tree->isExpanded(root)) {
         m_expanded.insert(QPersistentModelIndex(tree->SourceIndex(root)));
@@ -201,7 +210,8 @@ void CFrameTools::SetOnlyDifferences(bool only) {
 
 std::shared_ptr<const CSearchResult> CFrameTools::Search(bool onlyDifferences) const {
     const CTreeSearcher searcher(m_pSearchBar->GetText());
-    return searcher.Search(m_frame.GetRootDiff(), m_pSearchBar->GetScope(), onlyDifferences);
+    return searcher.Search(m_frame.GetRootDiff(), m_pSearchBar->GetScope(), onlyDifferences,
+                           m_frame.GetTreeView()->GetDiffModel()->GetMoves());
 }
 
 void CFrameTools::ApplyFilters(bool only, std::shared_ptr<const CSearchResult> search) {

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "compare/MoveDetection.h"
@@ -18,6 +19,7 @@
 #include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/MovedItems.h"
+#include "viewer/StateImages.h"
 
 const char* const CMoveToggle::kSettingKey = "ComparisonWindow/findMoves";
 
@@ -101,6 +103,10 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
     : QObject(&frame), m_frame(frame), m_oldHelp(oldHelp), m_newHelp(newHelp) {
     m_pAction = new QAction(QString::fromUtf8(kToggleText), this);
     m_pAction->setCheckable(true);
+    if (const QPixmap picture = m_frame.GetTreeView()->GetImage(IMAGE_MOVED_HERE_FOLDER);
+        !picture.isNull()) {
+        m_pAction->setIcon(QIcon(picture));
+    }
     m_pAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     m_pAction->setShortcutContext(Qt::WindowShortcut);
     m_pAction->setToolTip(m_pAction->text() + QStringLiteral(" (") +
@@ -125,12 +131,17 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
         QToolBar* toolBar = tools->GetToolBar();
         toolBar->addSeparator();
         toolBar->addAction(m_pAction);
-        if (QWidget* button = toolBar->widgetForAction(m_pAction)) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(m_pAction))) {
             button->setAccessibleName(m_pAction->text());
+            // The picture alone, so that the button fits beside the others in a
+            // window of the usual width; the tooltip and the menus have the words.
+            if (!m_pAction->icon().isNull()) {
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            }
         }
         // Cut short rather than widen the window; the tooltip has it whole.
         m_pPlace->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        tools->GetStatusBar()->addWidget(m_pPlace, 1);
+        tools->GetStatusBar()->addWidget(m_pPlace, 2);  // wider than the counts beside it
     } else if (auto* layout = qobject_cast<QVBoxLayout*>(m_frame.layout())) {
         // Below the panes, which keep every change of the window's height.
         m_pPlace->setContentsMargins(4, 2, 4, 2);

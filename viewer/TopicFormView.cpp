@@ -52,27 +52,23 @@ bool IsShown(const CRegion& region, bool bMerge, bool bOldText) {
 //
 // Laid out as it goes, a text of tens of thousands of formatted runs would
 // take most of the time of showing it. With a null page size the document's
-// layout only forgets the blocks an edit touches; giving the size back lays out
-// the text as a new one: the part in view at once, the rest a step at a time
-// from the event loop, and wherever a position is asked for. The field's own
-// cursor keeps to the start meanwhile, since moving it there from the end of
-// the text would lay out all of it.
+// layout only forgets the blocks an edit touches, and asking where a position
+// is costs nothing; giving the size back lays out the text as a new one: the
+// part in view at once, the rest a step at a time from the event loop, or as
+// far as a position asked for. So the field's cursor is moved to the start
+// before that, which from the end of the text would lay all of it out.
 template <class Fill>
 void RefillField(QTextEdit& edit, Fill fill) {
     QTextDocument* document = edit.document();
     const QSizeF pageSize = document->pageSize();
     document->setPageSize(QSizeF(0, 0));
     document->clear();
-    QTextCursor start(document);
-    start.setKeepPositionOnInsert(true);
-    edit.setTextCursor(start);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     fill(cursor);
     cursor.endEditBlock();
-    document->setPageSize(pageSize);
-    edit.setTextCursor(QTextCursor(document));
     edit.moveCursor(QTextCursor::Start);
+    document->setPageSize(pageSize);
 }
 
 // Replaces the whole text of `edit`; every character gets the default format.
@@ -212,13 +208,13 @@ void CTopicFormView::ShowTopic(const CTopicDiff* pDiff, const IOLib::Topic* pTop
 
 void CTopicFormView::ShowRegions(QTextEdit& edit, const CRegions& regions, bool bMerge,
                                  bool bOldText) {
-    std::string joined;
-    for (const CRegion& region : regions.m_aRegions) {
-        if (IsShown(region, bMerge, bOldText)) {
-            joined += region.m_strText;
-        }
-    }
     if (!bMerge) {
+        std::string joined;
+        for (const CRegion& region : regions.m_aRegions) {
+            if (IsShown(region, bMerge, bOldText)) {
+                joined += region.m_strText;
+            }
+        }
         SetFieldText(edit, DecodeFieldText(joined));
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "compare/DiffWalk.h"
 #include "compare/Matching.h"
+#include "compare/MoveWalk.h"
 #include "iolib/Cp1251.h"
 
 namespace {
@@ -135,8 +136,8 @@ bool CTreeSearcher::Matches(const CDiffItem& item, SearchScope scope) const {
 }
 
 std::shared_ptr<const CSearchResult> CTreeSearcher::Search(const CFolderDiff& root,
-                                                           SearchScope scope,
-                                                           bool onlyDifferences) const {
+                                                           SearchScope scope, bool onlyDifferences,
+                                                           const CMoves* moves) const {
     auto result = std::make_shared<CSearchResult>();
     if (!m_bCanMatch) {
         return result;
@@ -144,7 +145,7 @@ std::shared_ptr<const CSearchResult> CTreeSearcher::Search(const CFolderDiff& ro
     // The items on the way from the root, and whether each is marked yet as
     // holding a match.
     std::vector<std::pair<const void*, bool>> path;
-    WalkComparison(root, [&](const CDiffItem& item, int depth) {
+    const auto visit = [&](const CDiffItem& item, int depth) {
         path.resize(static_cast<std::size_t>(depth));
         const bool hidden = onlyDifferences && depth > 0 && item.GetState() == DiffState::Same;
         if (hidden) {
@@ -161,7 +162,14 @@ std::shared_ptr<const CSearchResult> CTreeSearcher::Search(const CFolderDiff& ro
             }
         }
         return true;
-    });
+    };
+    if (moves) {
+        WalkComparisonWithMoves(root, *moves, [&](const CMoveItem& item, int depth) {
+            return visit(item.GetItem(), depth);
+        });
+    } else {
+        WalkComparison(root, visit);
+    }
     // An item both matched and holds a match: one entry with both flags.
     std::sort(result->m_items.begin(), result->m_items.end());
     std::vector<std::pair<const void*, std::uint8_t>> merged;

@@ -11,6 +11,8 @@
 
 #include "compare/DiffWalk.h"
 
+class CMoves;
+
 // Where a search looks: the labels of the tree, or also the titles and texts
 // of the topics on either side.
 enum class SearchScope { Labels, Texts };
@@ -48,8 +50,10 @@ public:
     bool CanMatch() const { return m_bCanMatch; }
     bool Contains(std::string_view bytes) const;
 
+    // Over the tree as it is shown: with `moves`, the tree laid out with them.
     std::shared_ptr<const CSearchResult> Search(const CFolderDiff& root, SearchScope scope,
-                                                bool onlyDifferences) const;
+                                                bool onlyDifferences,
+                                                const CMoves* moves = nullptr) const;
 
 private:
     bool Matches(const CDiffItem& item, SearchScope scope) const;

@@ -103,10 +103,10 @@ TEST(DiffCounts, ExamplesAgreeWithTheReport) {
     ExpectCountsOfReport(root, differs);
     const CDiffCounts totals = CComparisonCounts(root).GetTotals();
     EXPECT_EQ(totals.changedTopics, 3u);
-    EXPECT_EQ(totals.removedTopics, 2u);
-    EXPECT_EQ(totals.addedTopics, 3u);
-    EXPECT_EQ(totals.removedFolders, 1u);
-    EXPECT_EQ(totals.addedFolders, 2u);
+    EXPECT_EQ(totals.removedTopics, 6u);
+    EXPECT_EQ(totals.addedTopics, 7u);
+    EXPECT_EQ(totals.removedFolders, 2u);
+    EXPECT_EQ(totals.addedFolders, 3u);
     EXPECT_EQ(totals.changedFolders, 3u);
 }
 

@@ -154,9 +154,9 @@ TEST(JsonReport, ExamplesComeBackByteForByte) {
     const json document = CheckDocument(*oldHelp, *newHelp, false);
     const json& counts = document.at("counts");
     EXPECT_EQ(counts.at("topics").at("changed"), 3);
-    EXPECT_EQ(counts.at("topics").at("removed"), 2);
-    EXPECT_EQ(counts.at("topics").at("added"), 3);
-    EXPECT_EQ(counts.at("folders").at("removed"), 1);
+    EXPECT_EQ(counts.at("topics").at("removed"), 6);
+    EXPECT_EQ(counts.at("topics").at("added"), 7);
+    EXPECT_EQ(counts.at("folders").at("removed"), 2);
     EXPECT_EQ(document.at("root").at("label"), "Справка");
     // Without --all the unchanged items stay out; with it they are in.
     EXPECT_EQ(document.dump().find("\"same\""), document.dump().find("\"same\":"));

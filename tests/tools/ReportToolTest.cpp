@@ -115,8 +115,11 @@ const GoldenCase kGoldenCases[] = {
     {"WithoutMovesAReorganisationIsRemovedAndAdded",
      {"--color=never", "@moves-old", "@moves-new"},
      "moves-plain.txt"},
+    // The examples hold a topic moved unchanged, one moved and edited, and a
+    // folder renamed in place; without --moves they are removed and added.
+    {"MovesInTheExamples", {"--moves", "--color=never", kOld, kNew}, "examples-moves.txt"},
     // Where nothing moved, --moves changes nothing.
-    {"MovesWhereNothingMoved", {"--moves", "--color=never", kOld, kNew}, "examples.txt"},
+    {"MovesWhereNothingMoved", {"--moves", "@long-old", "@long-new"}, "long.txt"},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QRadioButton>
+#include <QSettings>
 #include <QTextEdit>
 
 #include "GuiTestSupport.h"
@@ -14,6 +15,7 @@
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"
 #include "viewer/HelpText.h"
+#include "viewer/MoveToggle.h"
 #include "viewer/TopicFormView.h"
 
 namespace {
@@ -30,13 +32,19 @@ std::unique_ptr<IOLib::Help> LoadExample(const char* name) {
 
 class Examples : public testing::Test {
 protected:
+    // Every window here opens without the moves, whatever an earlier run left.
     void SetUp() override {
+        QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
         auto oldHelp = LoadExample("old.zhp");
         auto newHelp = LoadExample("new.zhp");
         ASSERT_TRUE(oldHelp && newHelp);
         m_frame = std::make_unique<CHelpDiffFrame>(std::move(oldHelp), std::move(newHelp));
         m_frame->Create("examples");
         m_frame->show();
+    }
+    void TearDown() override {
+        m_frame.reset();
+        QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
     }
     const CDiffTreeModel& Model() const { return *m_frame->GetTreeView()->GetDiffModel(); }
 
@@ -45,19 +53,84 @@ protected:
 
 TEST_F(Examples, TreeMergesBothFiles) {
     const std::vector<std::string> expected = {
-        "Справка 9/13 -",          "  Устаревшее 14/18 -",      "    Печать 16/16 topic",
-        "  Общие сведения 2/6 -",  "    О 5/5 topic",           "    Установка 5/5 topic",
-        "  Настройки 15/19 -",     "    Шрифт 17/17 topic",     "  Работа с файлами 9/13 -",
-        "    Форматы 9/13 -",      "      Графические 15/19 -", "        PNG 17/17 topic",
-        "      Текстовые 9/13 -",  "        CSV 16/16 topic",   "        TXT 12/12 diff",
-        "      Обзор 5/5 topic",   "    Сохранение 5/5 topic",  "    Экспорт 17/17 topic",
-        "    Открытие 12/12 diff", "  Контакты 5/5 topic",      "  Лицензия 12/12 diff",
+        "Справка 9/13 -",
+        "  Устаревшее 14/18 -",
+        "    Печать 16/16 topic",
+        "  Правка 14/18 -",
+        "    Отмена 16/16 topic",
+        "    Копирование 16/16 topic",
+        "  Общие сведения 2/6 -",
+        "    О 5/5 topic",
+        "    Установка 5/5 topic",
+        "  Настройки 15/19 -",
+        "    Шрифт 17/17 topic",
+        "    Язык 17/17 topic",
+        "  Редактирование 15/19 -",
+        "    Отмена 17/17 topic",
+        "    Копирование 17/17 topic",
+        "    Поиск 17/17 topic",
+        "  Работа с файлами 9/13 -",
+        "    Форматы 9/13 -",
+        "      Графические 15/19 -",
+        "        PNG 17/17 topic",
+        "      Текстовые 9/13 -",
+        "        CSV 16/16 topic",
+        "        TXT 12/12 diff",
+        "      Обзор 5/5 topic",
+        "    Поиск 16/16 topic",
+        "    Сохранение 5/5 topic",
+        "    Экспорт 17/17 topic",
+        "    Открытие 12/12 diff",
+        "  Язык 16/16 topic",
+        "  Контакты 5/5 topic",
+        "  Лицензия 12/12 diff",
     };
     EXPECT_EQ(guitest::DescribeTree(Model()), expected);
     const QModelIndex root = Model().GetRootIndex();
     const CDudadivTreeView& tree = *m_frame->GetTreeView();
     EXPECT_TRUE(tree.isExpanded(tree.ViewIndex(root)));
     EXPECT_FALSE(tree.isExpanded(tree.ViewIndex(Model().index(3, 0, root))));
+}
+
+// With the moves shown, the renamed folder is one item holding the comparison
+// of both, and each moved topic is at both of its places; the rest is as before.
+TEST_F(Examples, MovesShowTheRenamedFolderAndTheMovedTopics) {
+    CMoveToggle& toggle = *m_frame->GetMoveToggle();
+    toggle.SetShowMoves(true);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return !toggle.IsSearching(); }, 10000));
+    ASSERT_TRUE(toggle.IsShowingMoves());
+    const std::vector<std::string> expected = {
+        "Справка 9/13 -",
+        "  Устаревшее 14/18 -",
+        "    Печать 16/16 topic",
+        "  Правка 21/21 -",  // moved away: nothing below
+        "  Общие сведения 2/6 -",
+        "    О 5/5 topic",
+        "    Установка 5/5 topic",
+        "  Настройки 15/19 -",
+        "    Шрифт 17/17 topic",
+        "    Язык 22/22 topic",
+        "  Редактирование 20/20 -",  // moved here: the comparison of both folders
+        "    Отмена 5/5 topic",
+        "    Копирование 5/5 topic",
+        "    Поиск 22/22 topic",  // moved here and edited
+        "  Работа с файлами 9/13 -",
+        "    Форматы 9/13 -",
+        "      Графические 15/19 -",
+        "        PNG 17/17 topic",
+        "      Текстовые 9/13 -",
+        "        CSV 16/16 topic",
+        "        TXT 12/12 diff",
+        "      Обзор 5/5 topic",
+        "    Поиск 23/23 topic",
+        "    Сохранение 5/5 topic",
+        "    Экспорт 17/17 topic",
+        "    Открытие 12/12 diff",
+        "  Язык 23/23 topic",
+        "  Контакты 5/5 topic",
+        "  Лицензия 12/12 diff",
+    };
+    EXPECT_EQ(guitest::DescribeTree(Model()), expected);
 }
 
 std::string Without(const QString& text, const std::string& formats, char dropped) {

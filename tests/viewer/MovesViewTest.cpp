@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "GuiTestSupport.h"
 #include "textdiff/CharDiff.h"
@@ -194,8 +195,14 @@ TEST_F(MovesView, OffByDefaultOnTheToolbarAndInTheContextMenu) {
     EXPECT_EQ(Tree().contextMenuPolicy(), Qt::ActionsContextMenu);
     QToolBar* toolBar = m_frame->GetTools()->GetToolBar();
     ASSERT_TRUE(toolBar->actions().contains(Toggle().GetAction()));
-    EXPECT_EQ(toolBar->widgetForAction(Toggle().GetAction())->accessibleName(),
-              QString::fromUtf8("Искать перемещения"));
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(Toggle().GetAction()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), QString::fromUtf8("Искать перемещения"));
+    // The picture of a moved-here folder, without words, so that it fits.
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(Toggle().GetAction()->icon().pixmap(kStateImageSize).toImage(),
+              Tree().GetImage(IMAGE_MOVED_HERE_FOLDER).toImage());
+    EXPECT_EQ(Toggle().GetAction()->toolTip(), QString::fromUtf8("Искать перемещения (Ctrl+M)"));
     EXPECT_EQ(DescribeTree(Model()), kPlainTree);
     // The place's label is in the status bar, hidden while nothing moved is selected.
     EXPECT_EQ(Toggle().GetPlaceLabel()->parentWidget(), m_frame->GetTools()->GetStatusBar());

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -31,6 +32,7 @@
 #include "viewer/DudadivTreeView.h"
 #include "viewer/FrameTools.h"
 #include "viewer/HelpDiffFrame.h"
+#include "viewer/MoveToggle.h"
 #include "viewer/TopicFormView.h"
 #include "viewer/TreeSearchBar.h"
 
@@ -305,19 +307,23 @@ TEST(NextChange, StepsThroughTheExamplesInTreeOrder) {
     const Window window(LoadExample("old.zhp"), LoadExample("new.zhp"));
     ExpectStopsInWalkOrder(window);
     std::vector<std::string> steps;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 14; ++i) {
         steps.push_back(window.Step(Qt::Key_F8));
     }
     const std::vector<std::string> expected = {
         "Устаревшее",
+        "Правка",
         "Настройки",
+        "Редактирование",
         "Графические",
         "CSV",
         "TXT [ или UTF-8]",
+        "Поиск",
         "Экспорт",
         "Открытие [файлдокумент]",  // the title first
         "Открытие [ или нажмите Ctrl+O]",
         "Открытие [файлдокумент]",
+        "Язык",
         "Лицензия [ и условия]",
     };
     EXPECT_EQ(steps, expected);
@@ -581,6 +587,50 @@ TEST(Search, CombinesWithOnlyTheDifferences) {
     window.Tools().SetOnlyDifferences(false);
     EXPECT_EQ(DescribeShown(window.Tree()),
               (std::vector<std::string>{"Root", "  Changed", "    C2", "    C1", "  TC"}));
+}
+
+// With the moves shown, a topic moved away from a renamed folder lies in the
+// folder it was renamed to: the search follows the tree as it is laid out.
+TEST(Search, FollowsTheTreeWithItsMoves) {
+    const char* const oldHelp = R"(root Help
+folder Files
+  topic Open How to open
+    | Choose File, Open.
+  topic Print Printing on paper
+    | Choose File, Print and pick a printer.
+folder Settings
+  topic Font Choosing a font
+)";
+    const char* const newHelp = R"(root Help
+folder Documents
+  topic Open How to open
+    | Choose File, Open.
+folder Settings
+  topic Font Choosing a font
+  folder Printing
+    topic Printer Printing on paper
+      | Choose File, Print and pick a printer.
+)";
+    QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
+    const Window window(oldHelp, newHelp);
+    window.Tools().OpenSearch();
+    CTreeSearchBar& bar = *window.Tools().GetSearchBar();
+    bar.GetField()->setText("print");
+    bar.Flush();
+    const std::vector<std::string> plain = {"Help",       "  Files",      "    Print",
+                                            "  Settings", "    Printing", "      Printer"};
+    EXPECT_EQ(DescribeShown(window.Tree()), plain);
+
+    CMoveToggle& moves = *window.Frame().GetMoveToggle();
+    moves.SetShowMoves(true);
+    ASSERT_TRUE(guitest::WaitUntil([&] { return !moves.IsSearching(); }, 10000));
+    ASSERT_TRUE(moves.IsShowingMoves());
+    const std::vector<std::string> moved = {"Help",       "  Documents",  "    Print",
+                                            "  Settings", "    Printing", "      Printer"};
+    EXPECT_EQ(DescribeShown(window.Tree()), moved);
+    moves.SetShowMoves(false);
+    EXPECT_EQ(DescribeShown(window.Tree()), plain);
+    QSettings().remove(QString::fromUtf8(CMoveToggle::kSettingKey));
 }
 
 TEST(TreeMenu, OffersTheFiltersAndCopiesTheSelectedName) {

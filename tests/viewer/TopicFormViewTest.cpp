@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "GuiTestSupport.h"
 #include "iolib/Topic.h"
@@ -217,6 +220,57 @@ TEST(TopicFormView, ScrollsWhenThePaneIsSmallerThanTheForm) {
     const QRect text = view.GetField(IDC_TOPIC_TEXT)->geometry();
     EXPECT_GE(view.widget()->width(), text.right() + 1);
     EXPECT_GE(view.widget()->height(), text.bottom() + 1);
+}
+
+// A long text is laid out from the event loop after the field is filled. Each
+// refill, from a field scrolled to its end with the cursor there, starts at the
+// top with the cursor at the start, keeps a page as wide as the field, and ends with
+// every line laid out where the text's end is asked for.
+TEST(TopicFormView, RefilledLongTextStartsAtTheTopAndIsLaidOutToTheEnd) {
+    std::vector<CRegion> regions;
+    for (int line = 0; line < 2000; ++line) {
+        regions.push_back(Copy("line "));
+        regions.push_back(Del("old"));
+        regions.push_back(Ins("new\r\n"));
+    }
+    const CTopicDiff diff = Diff(Regions({Copy("T")}), Regions(regions));
+    IOLib::Topic topic;
+    topic.title.Assign("Other");
+    std::string lines;
+    for (int line = 0; line < 2000; ++line) {
+        lines += "plain line\r\n";
+    }
+    topic.text.Assign(lines.c_str());
+    CTopicFormView view;
+    view.show();
+    ResizeView(view, 700, 500);
+    QTextEdit& text = *view.GetField(IDC_TOPIC_TEXT);
+    const auto refills = {
+        std::function<void()>([&] { view.ShowTopic(&diff, nullptr); }),
+        std::function<void()>([&] { view.GetModeButton(IDC_MODE_NEW_TEXT)->click(); }),
+        std::function<void()>([&] { view.GetModeButton(IDC_MODE_MERGE)->click(); }),
+        std::function<void()>([&] { view.ShowTopic(nullptr, &topic); }),
+    };
+    int step = 0;
+    for (const auto& refill : refills) {
+        refill();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text.textCursor().position(), 0) << step;
+        EXPECT_FALSE(text.textCursor().hasSelection()) << step;
+        EXPECT_EQ(text.verticalScrollBar()->value(), 0) << step;
+        // The page is as wide as the field's inside, whether a scroll bar shows.
+        EXPECT_EQ(text.document()->pageSize().width(), text.viewport()->width()) << step;
+        // The end of the text: all of it laid out, a line per line of text.
+        text.moveCursor(QTextCursor::End);
+        const QTextBlock last = text.document()->lastBlock();
+        EXPECT_EQ(text.document()->blockCount(), 2001) << step;
+        ASSERT_NE(last.layout(), nullptr);
+        EXPECT_EQ(last.layout()->lineCount(), 1) << step;
+        EXPECT_GT(text.verticalScrollBar()->value(), 0) << step;
+        EXPECT_GE(text.cursorRect().bottom(), 0) << step;
+        EXPECT_LE(text.cursorRect().bottom(), text.viewport()->height()) << step;
+        ++step;
+    }
 }
 
 }  // namespace

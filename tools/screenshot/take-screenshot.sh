@@ -84,11 +84,11 @@ frame=$(wait_for_window "Сравнение")
 sleep 0.5
 
 # In the tree (below the toolbar): the root's row, then "Следующее изменение"
-# (F8) eight times: the removed and added folders, the changes of "Форматы",
-# "Экспорт", the title of "Открытие" and then the first change of its text,
-# selected in the merged text.
+# (F8) eleven times: the four removed and added folders, the changes of
+# "Форматы", the removed "Поиск", "Экспорт", the title of "Открытие" and then
+# the first change of its text, selected in the merged text.
 click_in "$frame" 60 52
-for i in $(seq 1 8); do
+for i in $(seq 1 11); do
     xdotool key F8
     sleep 0.2
 done

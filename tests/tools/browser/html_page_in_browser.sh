@@ -86,7 +86,7 @@ for mode in merged old new; do
             [ "$(attr ins)" = "inline none rgb(0, 0, 0)" ] || fail "new text: $(attr ins)"
             ;;
     esac
-    grep -q '<span id="total">8</span>' <<<"$dom" || fail "$mode: the count of changes is not 8"
+    grep -q '<span id="total">12</span>' <<<"$dom" || fail "$mode: the count of changes is not 12"
     grep -q 'Открытие Как открыть <del>файл</del><ins>документ</ins>' <<<"$dom" \
         || fail "$mode: the merged title of Открытие is not marked"
 done
