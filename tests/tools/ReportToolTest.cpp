@@ -325,7 +325,7 @@ TEST_F(FolderReportTest, ReportsEveryPairInPathOrder) {
         "= Справка/\n";
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, oldDir + "/broken.zhp: " + brokenMessage + "\n");
+    EXPECT_EQ(run.err, "broken.zhp: " + brokenMessage + "\n");
 
     // Without the broken pair the whole differs: status 1; equal folders give 0.
     ::unlink((oldDir + "/broken.zhp").c_str());

@@ -267,8 +267,9 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
         out << report.text;
         if (!report.error.empty() || report.status == kExitTrouble) {
             ++failed;
-            err << TerminalSafe(Join(oldDir, entries[i].path)) << ": " << TerminalSafe(report.error)
-                << '\n';
+            // The pair's relative path, as on the report's own "!!!" line: the
+            // message does not say which of the two files it is about.
+            err << TerminalSafe(entries[i].path) << ": " << TerminalSafe(report.error) << '\n';
         }
         differs = differs || report.status == kExitDifferences;
         status = std::max(status, report.status);
