@@ -61,9 +61,9 @@ bool LoadAndCompare(const std::string& oldName, const std::string& newName, bool
         if (!pair.newHelp) {
             return false;
         }
-        pair.differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), pair.root);
+        pair.differs = CompareHelp(pair.oldHelp.get(), pair.newHelp.get(), pair.rootDiff);
         if (pair.findMoves) {
-            DetectMoves(*pair.oldHelp, *pair.newHelp, pair.root, pair.moves);
+            DetectMoves(*pair.oldHelp, *pair.newHelp, pair.rootDiff, pair.moves);
         }
         return true;
     } catch (const char* message) {  // the character diff's failures
@@ -80,14 +80,14 @@ void WritePairBody(std::ostream& out, const ComparedPair& pair, ReportFormat for
                    const ReportStyle& style, int pairIndex) {
     switch (format) {
         case ReportFormat::Text:
-            WriteReport(out, pair.root, pair.differs, style,
+            WriteReport(out, pair.rootDiff, pair.differs, style,
                         pair.findMoves ? &pair.moves : nullptr);
             break;
         case ReportFormat::Json:
-            WriteJsonPair(out, pair.root, pair.differs, style);
+            WriteJsonPair(out, pair.rootDiff, pair.differs, style);
             break;
         case ReportFormat::Html:
-            WriteHtmlPair(out, pair.root, pair.differs, style, pairIndex);
+            WriteHtmlPair(out, pair.rootDiff, pair.differs, style, pairIndex);
             break;
     }
 }

@@ -4,18 +4,14 @@
 #include <ostream>
 #include <string>
 
-#include "compare/HelpDiff.h"
+#include "compare/HelpComparison.h"
 #include "compare/MoveRecords.h"
 #include "iolib/Help.h"
 #include "tools/report/ReportOptions.h"
 #include "tools/report/ReportWriter.h"
 
-// Two help files loaded and compared.
-struct ComparedPair {
-    std::unique_ptr<IOLib::Help> oldHelp;
-    std::unique_ptr<IOLib::Help> newHelp;
-    CFolderDiff root;
-    bool differs = false;
+// Two help files loaded and compared, with the moves found when asked for.
+struct ComparedPair : CHelpComparison {
     // Set before LoadAndCompare to look for moved and renamed items too.
     bool findMoves = false;
     CMoves moves;
