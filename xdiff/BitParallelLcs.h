@@ -17,6 +17,16 @@
 // is above G, and the guess is doubled, or set to the band's distance (which
 // is then sure to hold) once that costs little more. Outside the band a row
 // does not change, so only the words over the band are computed.
+//
+// The band narrows further as rows go by: a script through cell (c, j)
+// costs at least the distance to it, which row j tells (c + j - 2 LCS), plus
+// |c - j - delta|. Cells where that exceeds G hold no match of a script of
+// distance G, and their matches are not admitted. By induction along a
+// minimal script, its cells keep their true distances and are never left out,
+// so the argument above still holds. On the left of diagonal delta the bound
+// only grows leftwards and downwards, so the band's left edge moves right for
+// good; on the right it is taken where the row's LCS leaves it, which the
+// carry out of a row step counts.
 
 #include <cstdint>
 #include <cstring>
@@ -63,15 +73,51 @@ inline uint64_t Step(uint64_t v, uint64_t pattern, unsigned char& carry) {
     return sum | (v ^ u);
 }
 
+// Words from .. to of a row step, the carry coming in and going out. Four
+// words share one pass of the carry through the flags; their other work does
+// not depend on it.
+inline void StepWords(const uint64_t* v, const uint64_t* pattern, uint64_t* out, long from, long to,
+                      unsigned char& carry) {
+    long w = from;
+#if defined(__x86_64__)
+    for (; w + 3 <= to; w += 4) {
+        const uint64_t v0 = v[w];
+        const uint64_t v1 = v[w + 1];
+        const uint64_t v2 = v[w + 2];
+        const uint64_t v3 = v[w + 3];
+        const uint64_t u0 = v0 & pattern[w];
+        const uint64_t u1 = v1 & pattern[w + 1];
+        const uint64_t u2 = v2 & pattern[w + 2];
+        const uint64_t u3 = v3 & pattern[w + 3];
+        uint64_t s0 = v0;
+        uint64_t s1 = v1;
+        uint64_t s2 = v2;
+        uint64_t s3 = v3;
+        asm("addb $-1, %[carry]\n\tadcq %[u0], %[s0]\n\tadcq %[u1], %[s1]\n\t"
+            "adcq %[u2], %[s2]\n\tadcq %[u3], %[s3]\n\tsetc %[carry]"
+            : [s0] "+r"(s0), [s1] "+r"(s1), [s2] "+r"(s2), [s3] "+r"(s3), [carry] "+q"(carry)
+            : [u0] "r"(u0), [u1] "r"(u1), [u2] "r"(u2), [u3] "r"(u3)
+            : "cc");
+        out[w] = s0 | (v0 ^ u0);
+        out[w + 1] = s1 | (v1 ^ u1);
+        out[w + 2] = s2 | (v2 ^ u2);
+        out[w + 3] = s3 | (v3 ^ u3);
+    }
+#endif
+    for (; w <= to; ++w) {
+        out[w] = Step(v[w], pattern[w], carry);
+    }
+}
+
 template <typename Records>
 class CBitParallelLcs {
 public:
     explicit CBitParallelLcs(const Records& records) : m_records(records) {}
 
     // Marks a minimal script for old [lo1, lo1 + n) against new [lo2, lo2 + m),
-    // starting from the guess that the distance is at most `guess`. Returns
-    // false when memory runs out.
-    bool Diff(long lo1, long n, long lo2, long m, const CEditMarks& marks, long guess) {
+    // starting from the guess that the distance is at most `guess`; `bound`
+    // is a distance known to be reached. Returns false when memory runs out.
+    bool Diff(long lo1, long n, long lo2, long m, const CEditMarks& marks, long guess, long bound) {
         m_nLo1 = lo1;
         m_nLo2 = lo2;
         m_nOld = n;
@@ -86,7 +132,8 @@ public:
         }
         const auto words = static_cast<std::size_t>(m_nWords);
         if (!m_aCheckpoints.Allocate(static_cast<std::size_t>(m / m_nGap + 1) * words) ||
-            !m_aRow.Allocate(words)) {
+            !m_aRow.Allocate(words) || !m_aLow.Allocate(static_cast<std::size_t>(m) + 1) ||
+            !m_aHigh.Allocate(static_cast<std::size_t>(m) + 1)) {
             return false;
         }
         const long delta = n - m;
@@ -94,23 +141,27 @@ public:
         if (guess < least) {
             guess = least;
         }
+        guess = Next(guess, bound);
         for (;;) {
             SetBand(guess);
             const long distance = ForwardPass(m);
-            if (distance <= guess || IsWholeTable()) {
+            if (distance <= m_nPruneAbove) {
                 return TraceBack(n, m, marks);
             }
-            // The distance is above the guess now, and at most `distance`,
-            // which a band for it is sure to find. Doubling keeps the passes
-            // together within about twice the last one; the sure band is
-            // taken as soon as it costs little more than the doubled one.
-            const long doubled = 2 * guess;
-            guess = doubled >= distance || BandWords(distance) <= 2 * BandWords(doubled) ? distance
-                                                                                         : doubled;
+            // The distance is above the guess now, and at most `distance`.
+            guess = Next(2 * guess, distance < bound ? distance : bound);
         }
     }
 
 private:
+    // The band to try after `guess` when the distance is known to be at
+    // most `bound`, which a band for it is sure to find. Doubling keeps the
+    // passes together within about twice the last one; the sure band is
+    // taken as soon as it costs little more than the doubled one.
+    long Next(long guess, long bound) const {
+        return guess >= bound || BandWords(bound) <= 2 * BandWords(guess) ? bound : guess;
+    }
+
     // Admits the diagonals a script of distance `guess` can use; rounded
     // outwards, and never reaching past the table.
     void SetBand(long guess) {
@@ -123,8 +174,11 @@ private:
         if (m_nMaxDiagonal > m_nOld) {
             m_nMaxDiagonal = m_nOld;
         }
+        // A band over the whole table admits every cell: its result is the
+        // distance, whatever the guess.
+        const bool whole = m_nMinDiagonal == -m_nNew && m_nMaxDiagonal == m_nOld;
+        m_nPruneAbove = whole ? m_nOld + m_nNew : guess;
     }
-    bool IsWholeTable() const { return m_nMinDiagonal == -m_nNew && m_nMaxDiagonal == m_nOld; }
     // About the words of a row that a band for `guess` covers.
     long BandWords(long guess) const {
         const long words = guess / kWordBits + 2;
@@ -175,14 +229,8 @@ private:
     };
 
     bool SpanOf(long j, long lastWord, CRowSpan& span) const {
-        long low = j + m_nMinDiagonal;  // the old records record j may match
-        long high = j + m_nMaxDiagonal;
-        if (low < 0) {
-            low = 0;
-        }
-        if (high > m_nOld - 1) {
-            high = m_nOld - 1;
-        }
+        const long low = m_aLow[static_cast<std::size_t>(j)];  // the old records record j may match
+        const long high = m_aHigh[static_cast<std::size_t>(j)];
         if (low > high) {
             return false;
         }
@@ -197,123 +245,32 @@ private:
         return span.m_nFrom <= span.m_nTo;
     }
 
-    // Row j's pattern word w, cleared outside the band: such a word does not
-    // change, and passes the carry on as it came (none left of the band; right
-    // of it every bit is still set and stays so).
-    static uint64_t MaskedPattern(const CRowSpan& span, long w) {
-        if (w < span.m_nFrom || w > span.m_nTo) {
-            return 0;
-        }
-        uint64_t p = span.m_pPattern[w];
-        if (w == span.m_nFrom) {
-            p &= span.m_nFirstMask;
-        }
-        if (w == span.m_nTo) {
-            p &= span.m_nLastMask;
-        }
-        return p;
-    }
-
     // Rows are arrays of words firstWord .. lastWord of a table row; `out`
-    // already holds `in` (or is it). Advances `in` by new record j into `out`.
-    void AdvanceOne(const uint64_t* in, uint64_t* out, long firstWord, long lastWord,
+    // already holds `in` (or is it). Advances `in` by new record j into `out`;
+    // returns by how much the row's LCS grew (the carry out of its last word,
+    // when that is the table's). Words outside the band do not change, and
+    // pass the carry on as it came: none left of the band, and right of it
+    // every bit is still set and stays so.
+    long AdvanceOne(const uint64_t* in, uint64_t* out, long firstWord, long lastWord,
                     long j) const {
         CRowSpan span{};
         if (!SpanOf(j, lastWord, span)) {
-            return;
+            return 0;
         }
         const uint64_t* v = in - firstWord;
         uint64_t* o = out - firstWord;
+        const uint64_t* p = span.m_pPattern;
         unsigned char carry = 0;
-        for (long w = span.m_nFrom; w <= span.m_nTo; ++w) {
-            o[w] = Step(v[w], MaskedPattern(span, w), carry);
+        const long from = span.m_nFrom;
+        const long to = span.m_nTo;
+        if (from == to) {
+            o[from] = Step(v[from], p[from] & span.m_nFirstMask & span.m_nLastMask, carry);
+            return carry;
         }
-    }
-
-    // Advances `in` by new records j and j + 1 into `first` and `second`
-    // (both already holding `in`, or being it). Row j + 1 follows row j one
-    // word behind, so that the two chains of carries run side by side.
-    void AdvanceTwo(const uint64_t* in, uint64_t* first, uint64_t* second, long firstWord,
-                    long lastWord, long j) const {
-        CRowSpan a{};
-        CRowSpan b{};
-        const bool hasA = SpanOf(j, lastWord, a);
-        const bool hasB = SpanOf(j + 1, lastWord, b);
-        if (!hasA || !hasB) {
-            AdvanceOne(in, first, firstWord, lastWord, j);
-            if (hasA && first != second) {
-                std::memcpy(second + (a.m_nFrom - firstWord), first + (a.m_nFrom - firstWord),
-                            static_cast<std::size_t>(a.m_nTo - a.m_nFrom + 1) * sizeof *first);
-            }
-            AdvanceOne(first, second, firstWord, lastWord, j + 1);
-            return;
-        }
-        const uint64_t* v = in - firstWord;
-        uint64_t* o1 = first - firstWord;
-        uint64_t* o2 = second - firstWord;
-        // The band moves right with j: row j + 1's words start and end no
-        // earlier than row j's.
-        const long w0 = a.m_nFrom < b.m_nFrom ? a.m_nFrom : b.m_nFrom;
-        const long w1 = a.m_nTo > b.m_nTo ? a.m_nTo : b.m_nTo;
-        // Where row j's word w and row j + 1's word w - 1 need no mask.
-        long fast0 = a.m_nFrom + 1 > b.m_nFrom + 2 ? a.m_nFrom + 1 : b.m_nFrom + 2;
-        const long fast1 = a.m_nTo - 1 < b.m_nTo ? a.m_nTo - 1 : b.m_nTo;
-        if (fast0 > fast1) {
-            fast0 = w1 + 2;
-        }
-        CCarries carries = MaskedPairs(v, o1, o2, a, b, w0, w0, w1, fast0, {});
-        if (fast0 <= fast1) {
-            carries.m_nPrevious = o1[fast0 - 1];
-            carries = in == second ? FastPairs<true>(v, o1, o2, a.m_pPattern, b.m_pPattern, fast0,
-                                                     fast1, carries)
-                                   : FastPairs<false>(v, o1, o2, a.m_pPattern, b.m_pPattern, fast0,
-                                                      fast1, carries);
-            o1[fast1] = carries.m_nPrevious;
-            carries = MaskedPairs(v, o1, o2, a, b, w0, fast1 + 1, w1, w1 + 2, carries);
-        }
-    }
-
-    struct CCarries {
-        unsigned char m_nFirst;
-        unsigned char m_nSecond;
-        uint64_t m_nPrevious;  // row j's word w - 1, not yet stored when in place
-    };
-
-    // Row j's words w .. end - 1 and row j + 1's words w - 1 .. end - 2,
-    // within w0 .. w1, with masks.
-    static CCarries MaskedPairs(const uint64_t* v, uint64_t* o1, uint64_t* o2, const CRowSpan& a,
-                                const CRowSpan& b, long w0, long w, long w1, long end,
-                                CCarries carries) {
-        unsigned char carryA = carries.m_nFirst;
-        unsigned char carryB = carries.m_nSecond;
-        for (; w < end; ++w) {
-            if (w <= w1) {
-                o1[w] = Step(v[w], MaskedPattern(a, w), carryA);
-            }
-            if (w > w0) {
-                o2[w - 1] = Step(o1[w - 1], MaskedPattern(b, w - 1), carryB);
-            }
-        }
-        return {carryA, carryB, 0};
-    }
-
-    // The same without masks for w in from .. to. In place, row j's words
-    // stay in a register and only row j + 1's are stored.
-    template <bool kInPlace>
-    static CCarries FastPairs(const uint64_t* v, uint64_t* o1, uint64_t* o2, const uint64_t* pa,
-                              const uint64_t* pb, long from, long to, CCarries carries) {
-        unsigned char carryA = carries.m_nFirst;
-        unsigned char carryB = carries.m_nSecond;
-        uint64_t previous = carries.m_nPrevious;
-        for (long w = from; w <= to; ++w) {
-            const uint64_t current = Step(v[w], pa[w], carryA);
-            if constexpr (!kInPlace) {
-                o1[w] = current;
-            }
-            o2[w - 1] = Step(previous, pb[w - 1], carryB);
-            previous = current;
-        }
-        return {carryA, carryB, previous};
+        o[from] = Step(v[from], p[from] & span.m_nFirstMask, carry);
+        StepWords(v, p, o, from + 1, to - 1, carry);
+        o[to] = Step(v[to], p[to] & span.m_nLastMask, carry);
+        return carry;
     }
 
     // Runs all rows with checkpoints; returns the distance of the best
@@ -324,24 +281,42 @@ private:
         for (std::size_t w = 0; w < words; ++w) {
             row[w] = ~uint64_t{0};  // row 0: the LCS grows nowhere
         }
-        // The gap is even, so a checkpoint never falls between two rows of a pair.
+        const long delta = m_nOld - m;
+        const long limit = m_nPruneAbove;
+        long low = 0;     // no match left of it from here on
+        long zeros = 0;   // the row's LCS up to column `low`
+        long high = -1;   // the right edge admitted so far
+        long common = 0;  // the row's LCS
+        // Admits the columns of record j, the row's LCS being at most `lcs`.
+        auto admit = [&](long j, long lcs) {
+            long edge = high;
+            if (2 * j + delta - 2 * lcs <= limit) {
+                const long reach = (limit + delta) / 2 + lcs;
+                edge = reach > edge ? reach : edge;
+            }
+            const long band = j + m_nMaxDiagonal < m_nOld - 1 ? j + m_nMaxDiagonal : m_nOld - 1;
+            high = edge < band ? edge : band;
+            const long bandLow = j + m_nMinDiagonal;
+            m_aLow[static_cast<std::size_t>(j)] =
+                static_cast<int32_t>(low > bandLow ? low : bandLow);
+            m_aHigh[static_cast<std::size_t>(j)] = static_cast<int32_t>(high);
+        };
         for (long j = 0; j <= m;) {
             if ((j & (m_nGap - 1)) == 0) {  // the gap is a power of two
                 std::memcpy(m_aCheckpoints.Data() + (j / m_nGap) * words, row, words * sizeof *row);
             }
-            if (j + 1 < m) {
-                AdvanceTwo(row, row, row, 0, m_nWords - 1, j);
-                j += 2;
-            } else {
-                if (j < m) {
-                    AdvanceOne(row, row, 0, m_nWords - 1, j);
-                }
-                ++j;
+            if (j == m) {
+                break;
             }
-        }
-        long common = 0;
-        for (long c = 0; c < m_nOld; ++c) {
-            common += !((row[c / kWordBits] >> (c % kWordBits)) & 1);
+            const long bandLow = j + m_nMinDiagonal;
+            while (low < m_nOld &&
+                   (low < bandLow || (low - j <= delta && 2 * (j - zeros) + delta > limit))) {
+                zeros += !((row[low / kWordBits] >> (low % kWordBits)) & 1);
+                ++low;
+            }
+            admit(j, common);
+            common += AdvanceOne(row, row, 0, m_nWords - 1, j);
+            ++j;
         }
         return m_nOld + m - 2 * common;
     }
@@ -361,7 +336,7 @@ private:
             }
             // Columns the walk may read in rows top .. j, and those the
             // rows' updates touch.
-            long lowColumn = top + m_nMinDiagonal - 1;
+            long lowColumn = m_aLow[static_cast<std::size_t>(top)] - 1;
             if (lowColumn < 0) {
                 lowColumn = 0;
             }
@@ -380,27 +355,21 @@ private:
                         m_aCheckpoints.Data() + static_cast<std::size_t>(block) * words + firstWord,
                         static_cast<std::size_t>(width) * sizeof *rows);
             const auto rowBytes = static_cast<std::size_t>(width) * sizeof *rows;
-            for (long r = top; r < j;) {
+            for (long r = top; r < j; ++r) {
                 const uint64_t* previous = rows + (r - top) * width;
                 uint64_t* next = rows + (r - top + 1) * width;
                 std::memcpy(next, previous, rowBytes);
-                if (r + 1 < j) {
-                    std::memcpy(next + width, previous, rowBytes);
-                    AdvanceTwo(previous, next, next + width, firstWord, lastWord, r);
-                    r += 2;
-                } else {
-                    AdvanceOne(previous, next, firstWord, lastWord, r);
-                    ++r;
-                }
+                AdvanceOne(previous, next, firstWord, lastWord, r);
             }
             while (j > top && i > 0) {
                 const long column = i - 1;
                 if (m_records.Equal(m_nLo1 + column, m_nLo2 + j - 1)) {
                     --i;
                     --j;
-                } else if ((rows[(j - top) * width + column / kWordBits - firstWord] >>
+                } else if (column < firstWord * kWordBits ||  // not reached: a guard
+                           (rows[(j - top) * width + column / kWordBits - firstWord] >>
                             (column % kWordBits)) &
-                           1) {
+                               1) {
                     marks.m_pDeleted[m_nLo1 + --i] = 1;
                 } else {
                     marks.m_pInserted[m_nLo2 + --j] = 1;
@@ -425,7 +394,10 @@ private:
     long m_nGap = 0;
     long m_nMinDiagonal = 0;  // the band: diagonals (old - new index) admitted for a match
     long m_nMaxDiagonal = 0;
-    CEngineArray<int> m_aRowOf;  // pattern row per symbol
+    long m_nPruneAbove = 0;         // cells whose scripts cost more hold no match
+    CEngineArray<int32_t> m_aLow;   // per new record, the first old record it may match
+    CEngineArray<int32_t> m_aHigh;  // and the last
+    CEngineArray<int> m_aRowOf;     // pattern row per symbol
     CEngineArray<uint64_t> m_aPatterns;
     CEngineArray<uint64_t> m_aCheckpoints;  // every gap-th row
     CEngineArray<uint64_t> m_aRow;          // the forward pass's row

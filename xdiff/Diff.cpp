@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "xdiff/BitParallelLcs.h"
+#include "xdiff/DistanceBounds.h"
 #include "xdiff/MemoryFile.h"
 #include "xdiff/Myers.h"
 #include "xdiff/PreparedPair.h"
@@ -57,6 +58,18 @@ long MyersLimit(long n, long m, long budget) {
     const auto limit = static_cast<long>(
         std::sqrt(static_cast<double>(budget) * static_cast<double>(budget) + lcsCost / 4));
     return limit < kMaxMyersBudget ? (limit > budget ? limit : budget) : kMaxMyersBudget;
+}
+
+// Word steps of Myers' search from distance `from` on to `to`, and of a pass
+// of the bit-parallel LCS with its traceback in the band for `distance`.
+double MyersCost(long from, long to) {
+    return static_cast<double>(to) * static_cast<double>(to) -
+           static_cast<double>(from) * static_cast<double>(from);
+}
+double BandCost(long n, long m, long distance) {
+    const long bandWords = distance / (2 * kWordBits) + 2;
+    const long words = bandWords < WordsFor(n) ? bandWords : WordsFor(n);
+    return static_cast<double>(m) * static_cast<double>(2 * words + kRowCost);
 }
 
 void MarkAll(long n, long m, const CEditMarks& marks) {
@@ -214,19 +227,35 @@ bool MarkScript(const Records& all, long n, long m, const CEditMarks& allMarks, 
     if (budget >= 0 && delta > budget && MarkEmbedding(records, n, m, marks)) {
         return true;
     }
-    if (budget >= 0) {
-        const long limit = MyersLimit(n, m, budget);
-        CMyersDiff<Records> myers(records);
-        if (!myers.Init(n, m, limit)) {
-            return false;
-        }
-        if (myers.Diff(0, n, 0, m, marks, budget) ||
-            (limit > budget && myers.Diff(0, n, 0, m, marks, limit))) {
-            return true;
-        }
-    } else {
+    if (budget < 0) {
         CMyersDiff<Records> myers(records);
         return myers.Init(n, m, -1) && myers.Diff(0, n, 0, m, marks, -1);
+    }
+    long upper = n + m;
+    long lower = 0;
+    {
+        const long limit = MyersLimit(n, m, budget);
+        CMyersDiff<Records> myers(records);
+        if (!myers.Init(n, m, limit > kMaxMyersBudget ? limit : kMaxMyersBudget)) {
+            return false;
+        }
+        if (myers.Diff(0, n, 0, m, marks, budget)) {
+            return true;
+        }
+        CAnchorBound<Records> anchors(records);
+        if (!anchors.Bound(n, m, upper) || !CountBound(records, n, m, lower)) {
+            return false;
+        }
+        // With a distance in sight that Myers may reach, it goes on when
+        // that costs less than the band for it; otherwise it goes on as far
+        // as its limit, in case the distance is just above the budget.
+        long target = limit;
+        if (upper <= kMaxMyersBudget) {
+            target = MyersCost(budget, upper) <= BandCost(n, m, upper) ? upper : budget;
+        }
+        if (target > budget && myers.Diff(0, n, 0, m, marks, target)) {
+            return true;
+        }
     }
     // Myers gave up without marking anything, having shown the distance to
     // be above its budget.
@@ -238,7 +267,8 @@ bool MarkScript(const Records& all, long n, long m, const CEditMarks& allMarks, 
         return false;
     }
     CBitParallelLcs<Records> lcs(records);
-    return lcs.Diff(0, n, 0, m, marks, kFirstGuessFactor * budget);
+    const long guess = kFirstGuessFactor * budget;
+    return lcs.Diff(0, n, 0, m, marks, guess > lower ? guess : lower, upper);
 }
 
 }  // namespace

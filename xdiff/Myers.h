@@ -42,6 +42,7 @@ public:
         }
         m_pForward = m_aPaths.Data() + m_nReach;
         m_pBackward = m_aPaths.Data() + size + m_nReach;
+        m_bOftenEqual = OftenEqual(n, m);
         m_bTrace = budget >= 0 && n < std::numeric_limits<int32_t>::max() &&
                    m < std::numeric_limits<int32_t>::max();
         if (m_bTrace) {
@@ -82,15 +83,31 @@ public:
         const bool trace = m_bTrace && budget >= 0;
         const long firstRound = m_nResumeRound;
         m_nResumeRound = 0;  // the halves below start afresh
-        if (!FindMiddleSnake(lo1, hi1 - lo1, lo2, hi2 - lo2, budget, trace, firstRound, snake)) {
+        const bool found = m_bOftenEqual ? FindMiddleSnake<true>(lo1, hi1 - lo1, lo2, hi2 - lo2,
+                                                                 budget, trace, firstRound, snake)
+                                         : FindMiddleSnake<false>(lo1, hi1 - lo1, lo2, hi2 - lo2,
+                                                                  budget, trace, firstRound, snake);
+        if (!found) {
             return false;
         }
         if (trace && TraceHalves(lo1, hi1 - lo1, lo2, hi2 - lo2, snake, marks)) {
             return true;
         }
         // The whole range fits the budget now; its halves need no check.
-        Diff(lo1, lo1 + snake.m_nX0, lo2, lo2 + snake.m_nY0, marks, -1);
-        Diff(lo1 + snake.m_nX1, hi1, lo2 + snake.m_nY1, hi2, marks, -1);
+        // The direction that found the middle snake holds a minimal script
+        // of its own half all the same; only the other half is searched.
+        if (trace) {
+            const CEngineArray<int32_t>& found =
+                snake.m_bForward ? m_aForwardTrace : m_aBackwardTrace;
+            TracePath(found, snake.m_bForward, lo1, hi1 - lo1, lo2, hi2 - lo2, snake.m_nRound,
+                      snake.m_nDiagonal, marks);
+        }
+        if (!trace || !snake.m_bForward) {
+            Diff(lo1, lo1 + snake.m_nX0, lo2, lo2 + snake.m_nY0, marks, -1);
+        }
+        if (!trace || snake.m_bForward) {
+            Diff(lo1 + snake.m_nX1, hi1, lo2 + snake.m_nY1, hi2, marks, -1);
+        }
         return true;
     }
 
@@ -107,6 +124,38 @@ private:
     };
 
     static long Min(long a, long b) { return a < b ? a : b; }
+
+    // Whether two records picked at random are equal often enough (on a
+    // small alphabet) that testing the first pair of a snake mispredicts more
+    // than a run of bytes compared a word at a time costs. Judged from a
+    // sample of the symbols.
+    bool OftenEqual(long n, long m) const {
+        if constexpr (requires { Records::kSymbols; }) {
+            constexpr long kSampleStep = 8;
+            constexpr double kOftenEqual = 0.15;
+            long oldCounts[Records::kSymbols] = {};
+            long newCounts[Records::kSymbols] = {};
+            long oldSampled = 0;
+            long newSampled = 0;
+            for (long i = 0; i < n; i += kSampleStep, ++oldSampled) {
+                ++oldCounts[m_records.OldSymbol(i)];
+            }
+            for (long j = 0; j < m; j += kSampleStep, ++newSampled) {
+                ++newCounts[m_records.NewSymbol(j)];
+            }
+            double pairs = 0;
+            for (int c = 0; c < Records::kSymbols; ++c) {
+                pairs += static_cast<double>(oldCounts[c]) * static_cast<double>(newCounts[c]);
+            }
+            return oldSampled > 0 && newSampled > 0 &&
+                   pairs > kOftenEqual * static_cast<double>(oldSampled) *
+                               static_cast<double>(newSampled);
+        } else {
+            (void)n;
+            (void)m;
+            return false;
+        }
+    }
     static long Max(long a, long b) { return a > b ? a : b; }
 
     // Far below any x, even after a move adds one.
@@ -117,6 +166,7 @@ private:
     // at (0, 0) on diagonal k = x - y; backward paths start at (n, m) and are
     // kept in reversed coordinates x' = n - x, y' = m - y on diagonal
     // k' = x' - y', so forward diagonal k faces backward diagonal delta - k.
+    template <bool kOftenEqual>
     bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, bool trace,
                          long firstRound, CSnake& snake) {
         const long delta = n - m;
@@ -143,7 +193,7 @@ private:
                 long x = Max(vf[k - 1] + 1, vf[k + 1]);  // right from k - 1, or down from k + 1
                 long y = x - k;
                 const long x0 = x, y0 = y;
-                if (x < n && y < m && m_records.Equal(lo1 + x, lo2 + y)) {
+                if (x < n && y < m && (kOftenEqual || m_records.Equal(lo1 + x, lo2 + y))) {
                     const long run = m_records.RunForward(lo1 + x, lo2 + y, Min(n - x, m - y));
                     x += run;
                     y += run;
@@ -162,7 +212,8 @@ private:
                 long x = Max(vb[k - 1] + 1, vb[k + 1]);
                 long y = x - k;
                 const long x0 = x, y0 = y;
-                if (x < n && y < m && m_records.Equal(lo1 + n - x - 1, lo2 + m - y - 1)) {
+                if (x < n && y < m &&
+                    (kOftenEqual || m_records.Equal(lo1 + n - x - 1, lo2 + m - y - 1))) {
                     const long run =
                         m_records.RunBackward(lo1 + n - x, lo2 + m - y, Min(n - x, m - y));
                     x += run;
@@ -267,6 +318,7 @@ private:
     long* m_pBackward = nullptr;
     long m_nResumeRound = 0;                // where a search that gave up goes on
     bool m_bTrace = false;                  // keep the rounds
+    bool m_bOftenEqual = false;             // run the snakes without testing their first pair
     CEngineArray<int32_t> m_aForwardTrace;  // the furthest x of every round and diagonal
     CEngineArray<int32_t> m_aBackwardTrace;
 };

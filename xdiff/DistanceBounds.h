@@ -1,0 +1,213 @@
+#pragma once
+
+// Cheap bounds of the edit distance of two record ranges, for choosing how to
+// search for it.
+//
+// Lower: a common subsequence holds at most the smaller count of each
+// symbol, so the distance is at least the sum of the counts' differences.
+//
+// Upper: any common subsequence gives a script. Long runs of equal records
+// are found by hashing grams of the new records at every kAnchorStep-th
+// position and looking up the gram at every old position; the heaviest chain
+// of runs that follow each other in both ranges is such a subsequence. On
+// texts with moved blocks or a rotation this is the distance or close to it;
+// where nothing long is shared it is about n + m, and says nothing.
+
+#include <cstdint>
+
+#include "xdiff/Allocator.h"
+
+// Grams shorter than this match by chance too often on small alphabets.
+constexpr long kAnchorGram = 24;
+// Every run of at least kAnchorGram + kAnchorStep - 1 records holds a sampled gram.
+constexpr long kAnchorStep = 8;
+
+template <typename Records>
+bool CountBound(const Records& records, long n, long m, long& bound) {
+    CEngineArray<long> counts;
+    if (!counts.AllocateZeroed(static_cast<std::size_t>(records.Alphabet()))) {
+        return false;
+    }
+    for (long i = 0; i < n; ++i) {
+        ++counts[static_cast<std::size_t>(records.OldSymbol(i))];
+    }
+    for (long j = 0; j < m; ++j) {
+        --counts[static_cast<std::size_t>(records.NewSymbol(j))];
+    }
+    bound = 0;
+    for (std::size_t s = 0; s < counts.Count(); ++s) {
+        bound += counts[s] < 0 ? -counts[s] : counts[s];
+    }
+    return true;
+}
+
+template <typename Records>
+class CAnchorBound {
+public:
+    explicit CAnchorBound(const Records& records) : m_records(records) {}
+
+    // The distance of a script made of a chain of long runs; n + m when there
+    // are none. Returns false when memory runs out.
+    bool Bound(long n, long m, long& bound) {
+        bound = n + m;
+        if (n < kAnchorGram || m < kAnchorGram) {
+            return true;
+        }
+        long common = 0;
+        if (!IndexNew(m) || !FindRuns(n, m) || !Chain(m, common)) {
+            return false;
+        }
+        bound = n + m - 2 * common;
+        return true;
+    }
+
+private:
+    static constexpr uint64_t kBase = 0x9E3779B97F4A7C15ull;
+    static constexpr uint64_t kEmpty = 0;  // slot values: 0 empty, 1 ambiguous, else j + 2
+    static constexpr uint64_t kAmbiguous = 1;
+
+    struct CRun {
+        long m_nOld;
+        long m_nNew;
+        long m_nLength;
+    };
+
+    static uint64_t Symbol(int symbol) { return static_cast<uint64_t>(symbol) + 1; }
+
+    template <typename SymbolAt>
+    static uint64_t GramHash(SymbolAt symbolAt, long at) {
+        uint64_t hash = 0;
+        for (long k = 0; k < kAnchorGram; ++k) {
+            hash = hash * kBase + Symbol(symbolAt(at + k));
+        }
+        return hash;
+    }
+
+    std::size_t SlotOf(uint64_t hash) const {
+        return static_cast<std::size_t>((hash * kBase) >> m_nShift);
+    }
+
+    bool IndexNew(long m) {
+        const long grams = (m - kAnchorGram) / kAnchorStep + 1;
+        int bits = 4;
+        while ((long{1} << bits) < 2 * grams) {
+            ++bits;
+        }
+        m_nShift = 64 - bits;
+        m_nMask = (std::size_t{1} << bits) - 1;
+        if (!m_aKeys.Allocate(std::size_t{1} << bits) ||
+            !m_aValues.AllocateZeroed(std::size_t{1} << bits)) {
+            return false;
+        }
+        auto newSymbol = [this](long j) { return m_records.NewSymbol(j); };
+        for (long j = 0; j + kAnchorGram <= m; j += kAnchorStep) {
+            const uint64_t hash = GramHash(newSymbol, j);
+            for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & m_nMask) {
+                if (m_aValues[slot] == kEmpty) {
+                    m_aKeys[slot] = hash;
+                    m_aValues[slot] = static_cast<uint64_t>(j) + 2;
+                    break;
+                }
+                if (m_aKeys[slot] == hash) {
+                    m_aValues[slot] = kAmbiguous;
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The new position of a gram sampled once, or -1.
+    long Find(uint64_t hash) const {
+        for (std::size_t slot = SlotOf(hash); m_aValues[slot] != kEmpty;
+             slot = (slot + 1) & m_nMask) {
+            if (m_aKeys[slot] == hash) {
+                return m_aValues[slot] == kAmbiguous ? -1 : static_cast<long>(m_aValues[slot] - 2);
+            }
+        }
+        return -1;
+    }
+
+    // Runs of equal records, apart in the old range and in its order.
+    bool FindRuns(long n, long m) {
+        if (!m_aRuns.Allocate(static_cast<std::size_t>(n / kAnchorGram + 1))) {
+            return false;
+        }
+        m_nRuns = 0;
+        uint64_t power = 1;  // kBase ** (kAnchorGram - 1)
+        for (long k = 1; k < kAnchorGram; ++k) {
+            power *= kBase;
+        }
+        auto oldSymbol = [this](long i) { return m_records.OldSymbol(i); };
+        long end = 0;  // where the last run ends in the old range
+        long i = 0;
+        uint64_t hash = GramHash(oldSymbol, 0);
+        for (;;) {
+            const long j = Find(hash);
+            if (j >= 0) {
+                const long limit = n - i < m - j ? n - i : m - j;
+                const long ahead = m_records.RunForward(i, j, limit);
+                if (ahead >= kAnchorGram) {
+                    const long backLimit = i - end < j ? i - end : j;
+                    const long back = m_records.RunBackward(i, j, backLimit);
+                    m_aRuns[static_cast<std::size_t>(m_nRuns++)] = {i - back, j - back,
+                                                                    back + ahead};
+                    end = i + ahead;
+                    if (end + kAnchorGram > n) {
+                        break;
+                    }
+                    i = end;
+                    hash = GramHash(oldSymbol, i);
+                    continue;
+                }
+            }
+            if (i + kAnchorGram >= n) {
+                break;
+            }
+            hash =
+                (hash - power * Symbol(oldSymbol(i))) * kBase + Symbol(oldSymbol(i + kAnchorGram));
+            ++i;
+        }
+        return true;
+    }
+
+    // The most records in a chain of runs that follow each other in both
+    // ranges. The runs come in their old order and apart there, so only the
+    // new order is to be kept: a prefix maximum over where the runs end in
+    // the new range.
+    bool Chain(long m, long& common) {
+        common = 0;
+        if (m_nRuns == 0) {
+            return true;
+        }
+        CEngineArray<long> best;  // a Fenwick tree over new end positions 1 .. m
+        if (!best.AllocateZeroed(static_cast<std::size_t>(m) + 1)) {
+            return false;
+        }
+        for (long r = 0; r < m_nRuns; ++r) {
+            const CRun& run = m_aRuns[static_cast<std::size_t>(r)];
+            long before = 0;
+            for (long k = run.m_nNew; k > 0; k -= k & -k) {
+                before = best[static_cast<std::size_t>(k)] > before
+                             ? best[static_cast<std::size_t>(k)]
+                             : before;
+            }
+            const long chain = before + run.m_nLength;
+            common = chain > common ? chain : common;
+            for (long k = run.m_nNew + run.m_nLength; k <= m; k += k & -k) {
+                if (best[static_cast<std::size_t>(k)] < chain) {
+                    best[static_cast<std::size_t>(k)] = chain;
+                }
+            }
+        }
+        return true;
+    }
+
+    const Records& m_records;
+    int m_nShift = 0;
+    std::size_t m_nMask = 0;
+    CEngineArray<uint64_t> m_aKeys;    // gram hashes
+    CEngineArray<uint64_t> m_aValues;  // what is known of each
+    CEngineArray<CRun> m_aRuns;
+    long m_nRuns = 0;
+};
