@@ -145,19 +145,26 @@ public:
         for (;;) {
             SetBand(guess);
             const long distance = ForwardPass(m);
-            if (distance <= m_nPruneAbove) {
+            if (distance >= 0 && distance <= m_nPruneAbove) {
                 return TraceBack(n, m, marks);
             }
-            // The distance is above the guess now, and at most `distance`.
-            guess = Next(2 * guess, distance < bound ? distance : bound);
+            // The distance is above the guess now, and at most `distance`
+            // when the pass went through.
+            if (distance >= 0 && distance < bound) {
+                bound = distance;
+            }
+            guess = Next(Grown(guess), bound);
         }
     }
 
 private:
     // The band to try after `guess` when the distance is known to be at
-    // most `bound`, which a band for it is sure to find. Doubling keeps the
-    // passes together within about twice the last one; the sure band is
-    // taken as soon as it costs little more than the doubled one.
+    // most `bound`, which a band for it is sure to find. A pass that fails
+    // costs little, as the cells left out soon leave no way through, while a
+    // guess far above the distance admits many cells in vain: the guess grows
+    // by half at a time. The sure band is taken as soon as it costs little
+    // more than the next guess would.
+    static long Grown(long guess) { return guess + guess / 2 + 1; }
     long Next(long guess, long bound) const {
         return guess >= bound || BandWords(bound) <= 2 * BandWords(guess) ? bound : guess;
     }
@@ -274,7 +281,8 @@ private:
     }
 
     // Runs all rows with checkpoints; returns the distance of the best
-    // script inside the band.
+    // script inside the band, or -1 when it proves to be above the guess
+    // before the last row.
     long ForwardPass(long m) {
         const auto words = static_cast<std::size_t>(m_nWords);
         uint64_t* row = m_aRow.Data();
@@ -315,9 +323,24 @@ private:
                 ++low;
             }
             admit(j, common);
+            if (m_aLow[static_cast<std::size_t>(j)] > high && high < m_nOld - 1) {
+                // Every cell of the row is left out: no script of distance
+                // `limit` passes it.
+                return -1;
+            }
             common += AdvanceOne(row, row, 0, m_nWords - 1, j);
             ++j;
         }
+#ifdef ORV_SPAN_STATS
+        {
+            double cells = 0;
+            for (long r = 0; r < m; ++r) {
+                cells += m_aHigh[r] >= m_aLow[r] ? (m_aHigh[r] / 64 - m_aLow[r] / 64 + 1) : 0;
+            }
+            fprintf(stderr, "pass limit %ld band %ld..%ld words/row %.1f dist %ld\n", limit,
+                    m_nMinDiagonal, m_nMaxDiagonal, cells / m, m_nOld + m - 2 * common);
+        }
+#endif
         return m_nOld + m - 2 * common;
     }
 
