@@ -229,31 +229,47 @@ bool MarkScript(const Records& all, long n, long m, const CEditMarks& allMarks, 
     }
     if (budget < 0) {
         CMyersDiff<Records> myers(records);
-        return myers.Init(n, m, -1) && myers.Diff(0, n, 0, m, marks, -1);
+        return myers.Init(n, m, -1, -1) && myers.Diff(0, n, 0, m, marks, -1);
     }
     long upper = n + m;
     long lower = 0;
     {
         const long limit = MyersLimit(n, m, budget);
         CMyersDiff<Records> myers(records);
-        if (!myers.Init(n, m, limit > kMaxMyersBudget ? limit : kMaxMyersBudget)) {
+        if (!myers.Init(n, m, limit, limit > kMaxMyersBudget ? limit : kMaxMyersBudget)) {
             return false;
         }
-        if (myers.Diff(0, n, 0, m, marks, budget)) {
+        // A short search first; after it the counts of the symbols may show
+        // the distance to lie beyond the budget, and save the rest.
+        const long first = kMinMyersBudget < budget ? kMinMyersBudget : budget;
+        if (myers.Diff(0, n, 0, m, marks, first)) {
             return true;
         }
+        if (!CountBound(records, n, m, lower)) {
+            return false;
+        }
+        long reached = first;  // the distance is above it
+        if (lower <= budget && budget > first) {
+            if (myers.Diff(0, n, 0, m, marks, budget)) {
+                return true;
+            }
+            reached = budget;
+        }
         CAnchorBound<Records> anchors(records);
-        if (!anchors.Bound(n, m, upper) || !CountBound(records, n, m, lower)) {
+        if (!anchors.Bound(n, m, upper)) {
             return false;
         }
         // With a distance in sight that Myers may reach, it goes on when
         // that costs less than the band for it; otherwise it goes on as far
         // as its limit, in case the distance is just above the budget.
-        long target = limit;
+        long target = lower <= limit ? limit : reached;
         if (upper <= kMaxMyersBudget) {
-            target = MyersCost(budget, upper) <= BandCost(n, m, upper) ? upper : budget;
+            target = MyersCost(reached, upper) <= BandCost(n, m, upper) ? upper : reached;
         }
-        if (target > budget && myers.Diff(0, n, 0, m, marks, target)) {
+        if (target > reached && !myers.Reserve(target)) {
+            return false;
+        }
+        if (target > reached && myers.Diff(0, n, 0, m, marks, target)) {
             return true;
         }
     }

@@ -13,6 +13,7 @@
 // texts with moved blocks or a rotation this is the distance or close to it;
 // where nothing long is shared it is about n + m, and says nothing.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "xdiff/Allocator.h"
@@ -54,7 +55,7 @@ public:
             return true;
         }
         long common = 0;
-        if (!IndexNew(m) || !FindRuns(n, m) || !Chain(m, common)) {
+        if (!IndexNew(m) || !FindRuns(n, m) || !Chain(common)) {
             return false;
         }
         bound = n + m - 2 * common;
@@ -174,30 +175,38 @@ private:
     // The most records in a chain of runs that follow each other in both
     // ranges. The runs come in their old order and apart there, so only the
     // new order is to be kept: a prefix maximum over where the runs end in
-    // the new range.
-    bool Chain(long m, long& common) {
+    // the new range, those ends numbered in their order.
+    bool Chain(long& common) {
         common = 0;
         if (m_nRuns == 0) {
             return true;
         }
-        CEngineArray<long> best;  // a Fenwick tree over new end positions 1 .. m
-        if (!best.AllocateZeroed(static_cast<std::size_t>(m) + 1)) {
+        const auto runs = static_cast<std::size_t>(m_nRuns);
+        CEngineArray<long> ends;
+        CEngineArray<long> best;  // a Fenwick tree over the ends, 1 .. runs
+        if (!ends.Allocate(runs) || !best.AllocateZeroed(runs + 1)) {
             return false;
         }
-        for (long r = 0; r < m_nRuns; ++r) {
-            const CRun& run = m_aRuns[static_cast<std::size_t>(r)];
-            long before = 0;
-            for (long k = run.m_nNew; k > 0; k -= k & -k) {
-                before = best[static_cast<std::size_t>(k)] > before
-                             ? best[static_cast<std::size_t>(k)]
-                             : before;
+        for (std::size_t r = 0; r < runs; ++r) {
+            ends[r] = m_aRuns[r].m_nNew + m_aRuns[r].m_nLength;
+        }
+        std::sort(ends.Data(), ends.Data() + runs);
+        for (std::size_t r = 0; r < runs; ++r) {
+            const CRun& run = m_aRuns[r];
+            // Ends at or before the run's start, and the run's own end.
+            const auto before = static_cast<std::size_t>(
+                std::upper_bound(ends.Data(), ends.Data() + runs, run.m_nNew) - ends.Data());
+            const auto own = static_cast<std::size_t>(
+                std::lower_bound(ends.Data(), ends.Data() + runs, run.m_nNew + run.m_nLength) -
+                ends.Data() + 1);
+            long chain = 0;
+            for (std::size_t k = before; k > 0; k -= k & (~k + 1)) {
+                chain = best[k] > chain ? best[k] : chain;
             }
-            const long chain = before + run.m_nLength;
+            chain += run.m_nLength;
             common = chain > common ? chain : common;
-            for (long k = run.m_nNew + run.m_nLength; k <= m; k += k & -k) {
-                if (best[static_cast<std::size_t>(k)] < chain) {
-                    best[static_cast<std::size_t>(k)] = chain;
-                }
+            for (std::size_t k = own; k <= runs; k += k & (~k + 1)) {
+                best[k] = chain > best[k] ? chain : best[k];
             }
         }
         return true;

@@ -25,16 +25,11 @@ class CMyersDiff {
 public:
     explicit CMyersDiff(const Records& records) : m_records(records) {}
 
-    // Prepares the tables for up to n old and m new records and the largest
-    // budget that Diff will get (-1: none).
-    bool Init(long n, long m, long budget) {
-        // The halves of a path meet within (n + m + 1) / 2 rounds, and the
-        // round that exceeds the budget is the last one begun; round d
-        // touches diagonals -d - 1 .. d + 1.
-        long rounds = (n + m + 1) / 2;
-        if (budget >= 0 && (budget + 1) / 2 + 1 < rounds) {
-            rounds = (budget + 1) / 2 + 1;
-        }
+    // Prepares the tables for up to n old and m new records, for a first
+    // budget and the largest that Diff will get after it (-1: none).
+    bool Init(long n, long m, long budget, long largest) {
+        m_nMostRounds = (n + m + 1) / 2;
+        const long rounds = Rounds(largest);
         m_nReach = rounds + 1;
         const auto size = static_cast<std::size_t>(2 * m_nReach + 1);
         if (!m_aPaths.Allocate(2 * size)) {
@@ -45,15 +40,23 @@ public:
         m_bOftenEqual = OftenEqual(n, m);
         m_bTrace = budget >= 0 && n < std::numeric_limits<int32_t>::max() &&
                    m < std::numeric_limits<int32_t>::max();
-        if (m_bTrace) {
-            // Rounds 0 .. rounds of each direction, round d holding d + 1 points.
-            const auto points =
-                static_cast<std::size_t>(rounds + 1) * static_cast<std::size_t>(rounds + 2) / 2;
-            if (!m_aForwardTrace.Allocate(points) || !m_aBackwardTrace.Allocate(points)) {
-                return false;
-            }
+        return Reserve(budget);
+    }
+
+    // Makes room to keep the rounds of a larger budget (up to the largest
+    // of Init); the rounds kept so far stay.
+    bool Reserve(long budget) {
+        if (!m_bTrace) {
+            return true;
         }
-        return true;
+        // Rounds 0 .. rounds of each direction, round d holding d + 1 points.
+        const long rounds = Rounds(budget);
+        const auto points =
+            static_cast<std::size_t>(rounds + 1) * static_cast<std::size_t>(rounds + 2) / 2;
+        if (points <= m_aForwardTrace.Count()) {
+            return true;
+        }
+        return m_aForwardTrace.Resize(points) && m_aBackwardTrace.Resize(points);
     }
 
     // Marks a minimal script for old [lo1, hi1) against new [lo2, hi2). With
@@ -125,6 +128,14 @@ private:
 
     static long Min(long a, long b) { return a < b ? a : b; }
 
+    // The rounds a search under `budget` may begin: the halves of a path
+    // meet within (n + m + 1) / 2 rounds, and the round that exceeds the
+    // budget is the last one begun; round d touches diagonals -d - 1 .. d + 1.
+    long Rounds(long budget) const {
+        return budget >= 0 && (budget + 1) / 2 + 1 < m_nMostRounds ? (budget + 1) / 2 + 1
+                                                                   : m_nMostRounds;
+    }
+
     // Whether two records picked at random are equal often enough (on a
     // small alphabet) that testing the first pair of a snake mispredicts more
     // than a run of bytes compared a word at a time costs. Judged from a
@@ -189,6 +200,12 @@ private:
                 m_nResumeRound = d;  // nothing of round d is done yet
                 return false;
             }
+            // The forward diagonals that face one of the backward's last
+            // round (odd distances meet there), as an unsigned range.
+            const long facingFrom = delta - d + 1;
+            const bool facing = odd && d > 0;
+            const auto facingWidth = static_cast<unsigned long>(2 * d - 2);
+            int32_t* keep = trace ? m_aForwardTrace.Data() + TraceIndex(d, -d) : nullptr;
             for (long k = -d; k <= d; k += 2) {
                 long x = Max(vf[k - 1] + 1, vf[k + 1]);  // right from k - 1, or down from k + 1
                 long y = x - k;
@@ -199,15 +216,19 @@ private:
                     y += run;
                 }
                 vf[k] = x;
-                if (trace) {
-                    m_aForwardTrace[TraceIndex(d, k)] = static_cast<int32_t>(x);
+                if (keep) {
+                    *keep++ = static_cast<int32_t>(x);
                 }
-                const long kb = delta - k;
-                if (odd && kb >= -(d - 1) && kb <= d - 1 && x + vb[kb] >= n) {
-                    snake = {x0, y0, x, y, true, d, k, kb};
+                if (facing && static_cast<unsigned long>(k - facingFrom) <= facingWidth &&
+                    x + vb[delta - k] >= n) {
+                    snake = {x0, y0, x, y, true, d, k, delta - k};
                     return true;
                 }
             }
+            // The backward diagonals that face one of the forward's round d.
+            const long facedFrom = delta - d;
+            const auto facedWidth = static_cast<unsigned long>(2 * d);
+            keep = trace ? m_aBackwardTrace.Data() + TraceIndex(d, -d) : nullptr;
             for (long k = -d; k <= d; k += 2) {
                 long x = Max(vb[k - 1] + 1, vb[k + 1]);
                 long y = x - k;
@@ -220,12 +241,12 @@ private:
                     y += run;
                 }
                 vb[k] = x;
-                if (trace) {
-                    m_aBackwardTrace[TraceIndex(d, k)] = static_cast<int32_t>(x);
+                if (keep) {
+                    *keep++ = static_cast<int32_t>(x);
                 }
-                const long kf = delta - k;
-                if (!odd && kf >= -d && kf <= d && vf[kf] + x >= n) {
-                    snake = {n - x, m - y, n - x0, m - y0, false, d, k, kf};
+                if (!odd && static_cast<unsigned long>(k - facedFrom) <= facedWidth &&
+                    vf[delta - k] + x >= n) {
+                    snake = {n - x, m - y, n - x0, m - y0, false, d, k, delta - k};
                     return true;
                 }
             }
@@ -314,6 +335,7 @@ private:
     const Records& m_records;
     CEngineArray<long> m_aPaths;  // the furthest x per diagonal, forward then backward
     long m_nReach = 0;            // diagonals -reach .. reach
+    long m_nMostRounds = 0;       // the rounds of a search without a budget
     long* m_pForward = nullptr;   // at diagonal 0
     long* m_pBackward = nullptr;
     long m_nResumeRound = 0;                // where a search that gave up goes on
