@@ -115,7 +115,10 @@ std::string Repeated(const std::string& pattern, std::size_t size) {
 // Pairs of the shapes each strategy of the engine is for, long enough to leave
 // Myers' budget: the records that cannot match set aside (periodic texts with
 // a letter of their own), a short side embedded in a long one, a distance
-// just above the budget, and rotations that make the band grow.
+// just above the budget, rotations and moved blocks whose shared runs bound
+// the distance (either way round, so that the band narrows from either side),
+// regular substitutions that Myers finishes once the runs show the distance,
+// a small alphabet, and pairs far apart whose bands fail before the last row.
 TEST_F(CharDiffTest, StructuredPairsAreMinimal) {
     std::mt19937 random(1251);
     auto randomText = [&](std::size_t length, const std::string& alphabet) {
@@ -132,6 +135,21 @@ TEST_F(CharDiffTest, StructuredPairsAreMinimal) {
     }
     std::string insideEdited = prose.substr(1000, 400);
     insideEdited[200] = 'z';  // one character the long side lacks
+    const std::string longProse = randomText(6000, "abcdefghijklmnopqrstuvwxyz ,.\r\n");
+    std::string sparse = longProse;
+    for (std::size_t at = 17; at < sparse.size(); at += 40) {
+        sparse[at] = sparse[at] == 'a' ? 'b' : 'a';
+    }
+    std::string blocks;
+    for (std::size_t from : {4000, 1500, 5200, 0, 2700}) {
+        blocks += longProse.substr(from, from == 5200 ? 800 : from == 2700 ? 1300 : 1200);
+    }
+    const std::string dna = randomText(5000, "acgt");
+    std::string dnaEdited = dna;
+    for (std::size_t at = 33; at + 4 < dnaEdited.size(); at += 97) {
+        dnaEdited.erase(at, 1 + at % 3);
+        dnaEdited.insert(at + 20, "gattaca", 1 + at % 5);
+    }
     const struct {
         const char* name;
         std::string oldText;
@@ -146,6 +164,15 @@ TEST_F(CharDiffTest, StructuredPairsAreMinimal) {
         {"substituted every 9", prose, substituted},
         {"rotated by 300", prose, prose.substr(2700) + prose.substr(0, 2700)},
         {"rotated by 1100", prose, prose.substr(1900) + prose.substr(0, 1900)},
+        {"rotated by 1500 the other way", longProse.substr(4500) + longProse.substr(0, 4500),
+         longProse},
+        {"rotated by 2100", longProse, longProse.substr(3900) + longProse.substr(0, 3900)},
+        {"blocks moved around", longProse, blocks},
+        {"a shared head, the rest unrelated", longProse,
+         longProse.substr(0, 2500) + randomText(3000, "abcdefghijklmnopqrstuvwxyz ,.\r\n")},
+        {"substituted every 40", longProse, sparse},
+        {"four letters edited every 97", dna, dnaEdited},
+        {"four letters unrelated", dna, randomText(4800, "acgt")},
         {"zeros against line feeds", Repeated(std::string("a\0b\n", 4), 2000),
          Repeated(std::string("a\nb\0", 4), 2100)},
     };
