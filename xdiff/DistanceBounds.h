@@ -25,21 +25,52 @@ constexpr long kAnchorStep = 8;
 
 template <typename Records>
 bool CountBound(const Records& records, long n, long m, long& bound) {
-    CEngineArray<long> counts;
-    if (!counts.AllocateZeroed(static_cast<std::size_t>(records.Alphabet()))) {
-        return false;
+    if constexpr (requires { Records::kSymbols; }) {
+        // Four tables, so that the counts of a symbol do not wait for each
+        // other; the loops are a good part of what the bounds cost.
+        constexpr int kTables = 4;
+        long counts[kTables][Records::kSymbols] = {};
+        long i = 0;
+        for (; i + kTables <= n; i += kTables) {
+            for (int t = 0; t < kTables; ++t) {
+                ++counts[t][records.OldSymbol(i + t)];
+            }
+        }
+        for (; i < n; ++i) {
+            ++counts[0][records.OldSymbol(i)];
+        }
+        long j = 0;
+        for (; j + kTables <= m; j += kTables) {
+            for (int t = 0; t < kTables; ++t) {
+                --counts[t][records.NewSymbol(j + t)];
+            }
+        }
+        for (; j < m; ++j) {
+            --counts[0][records.NewSymbol(j)];
+        }
+        bound = 0;
+        for (int c = 0; c < Records::kSymbols; ++c) {
+            const long count = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
+            bound += count < 0 ? -count : count;
+        }
+        return true;
+    } else {
+        CEngineArray<long> counts;
+        if (!counts.AllocateZeroed(static_cast<std::size_t>(records.Alphabet()))) {
+            return false;
+        }
+        for (long i = 0; i < n; ++i) {
+            ++counts[static_cast<std::size_t>(records.OldSymbol(i))];
+        }
+        for (long j = 0; j < m; ++j) {
+            --counts[static_cast<std::size_t>(records.NewSymbol(j))];
+        }
+        bound = 0;
+        for (std::size_t s = 0; s < counts.Count(); ++s) {
+            bound += counts[s] < 0 ? -counts[s] : counts[s];
+        }
+        return true;
     }
-    for (long i = 0; i < n; ++i) {
-        ++counts[static_cast<std::size_t>(records.OldSymbol(i))];
-    }
-    for (long j = 0; j < m; ++j) {
-        --counts[static_cast<std::size_t>(records.NewSymbol(j))];
-    }
-    bound = 0;
-    for (std::size_t s = 0; s < counts.Count(); ++s) {
-        bound += counts[s] < 0 ? -counts[s] : counts[s];
-    }
-    return true;
 }
 
 template <typename Records>

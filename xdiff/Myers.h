@@ -86,10 +86,17 @@ public:
         const bool trace = m_bTrace && budget >= 0;
         const long firstRound = m_nResumeRound;
         m_nResumeRound = 0;  // the halves below start afresh
-        const bool found = m_bOftenEqual ? FindMiddleSnake<true>(lo1, hi1 - lo1, lo2, hi2 - lo2,
-                                                                 budget, trace, firstRound, snake)
-                                         : FindMiddleSnake<false>(lo1, hi1 - lo1, lo2, hi2 - lo2,
-                                                                  budget, trace, firstRound, snake);
+        const long n = hi1 - lo1;
+        const long m = hi2 - lo2;
+        bool found = false;
+        if (m_bOftenEqual) {
+            found = trace ? FindMiddleSnake<true, true>(lo1, n, lo2, m, budget, firstRound, snake)
+                          : FindMiddleSnake<true, false>(lo1, n, lo2, m, budget, firstRound, snake);
+        } else {
+            found = trace
+                        ? FindMiddleSnake<false, true>(lo1, n, lo2, m, budget, firstRound, snake)
+                        : FindMiddleSnake<false, false>(lo1, n, lo2, m, budget, firstRound, snake);
+        }
         if (!found) {
             return false;
         }
@@ -177,9 +184,9 @@ private:
     // at (0, 0) on diagonal k = x - y; backward paths start at (n, m) and are
     // kept in reversed coordinates x' = n - x, y' = m - y on diagonal
     // k' = x' - y', so forward diagonal k faces backward diagonal delta - k.
-    template <bool kOftenEqual>
-    bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, bool trace,
-                         long firstRound, CSnake& snake) {
+    template <bool kOftenEqual, bool kTrace>
+    bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, long firstRound,
+                         CSnake& snake) {
         const long delta = n - m;
         const bool odd = (delta & 1) != 0;
         const long maxD = (n + m + 1) / 2;
@@ -205,18 +212,24 @@ private:
             const long facingFrom = delta - d + 1;
             const bool facing = odd && d > 0;
             const auto facingWidth = static_cast<unsigned long>(2 * d - 2);
-            int32_t* keep = trace ? m_aForwardTrace.Data() + TraceIndex(d, -d) : nullptr;
+            int32_t* keep = kTrace ? m_aForwardTrace.Data() + TraceIndex(d, -d) : nullptr;
             for (long k = -d; k <= d; k += 2) {
                 long x = Max(vf[k - 1] + 1, vf[k + 1]);  // right from k - 1, or down from k + 1
                 long y = x - k;
                 const long x0 = x, y0 = y;
-                if (x < n && y < m && (kOftenEqual || m_records.Equal(lo1 + x, lo2 + y))) {
+                if (kOftenEqual) {
+                    // No test of the first pair: a run a word at a time
+                    // takes no guess of the branches.
+                    const long run = m_records.ShortRunForward(lo1 + x, lo2 + y, Min(n - x, m - y));
+                    x += run;
+                    y += run;
+                } else if (x < n && y < m && m_records.Equal(lo1 + x, lo2 + y)) {
                     const long run = m_records.RunForward(lo1 + x, lo2 + y, Min(n - x, m - y));
                     x += run;
                     y += run;
                 }
                 vf[k] = x;
-                if (keep) {
+                if constexpr (kTrace) {
                     *keep++ = static_cast<int32_t>(x);
                 }
                 if (facing && static_cast<unsigned long>(k - facingFrom) <= facingWidth &&
@@ -228,20 +241,24 @@ private:
             // The backward diagonals that face one of the forward's round d.
             const long facedFrom = delta - d;
             const auto facedWidth = static_cast<unsigned long>(2 * d);
-            keep = trace ? m_aBackwardTrace.Data() + TraceIndex(d, -d) : nullptr;
+            keep = kTrace ? m_aBackwardTrace.Data() + TraceIndex(d, -d) : nullptr;
             for (long k = -d; k <= d; k += 2) {
                 long x = Max(vb[k - 1] + 1, vb[k + 1]);
                 long y = x - k;
                 const long x0 = x, y0 = y;
-                if (x < n && y < m &&
-                    (kOftenEqual || m_records.Equal(lo1 + n - x - 1, lo2 + m - y - 1))) {
+                if (kOftenEqual) {
+                    const long run =
+                        m_records.ShortRunBackward(lo1 + n - x, lo2 + m - y, Min(n - x, m - y));
+                    x += run;
+                    y += run;
+                } else if (x < n && y < m && m_records.Equal(lo1 + n - x - 1, lo2 + m - y - 1)) {
                     const long run =
                         m_records.RunBackward(lo1 + n - x, lo2 + m - y, Min(n - x, m - y));
                     x += run;
                     y += run;
                 }
                 vb[k] = x;
-                if (keep) {
+                if constexpr (kTrace) {
                     *keep++ = static_cast<int32_t>(x);
                 }
                 if (!odd && static_cast<unsigned long>(k - facedFrom) <= facedWidth &&

@@ -43,6 +43,8 @@ public:
         }
         return run;
     }
+    long ShortRunForward(long i, long j, long limit) const { return RunForward(i, j, limit); }
+    long ShortRunBackward(long i, long j, long limit) const { return RunBackward(i, j, limit); }
     int OldSymbol(long i) const { return m_pOld[i]; }
     int NewSymbol(long j) const { return m_pNew[j]; }
     int Alphabet() const { return m_nAlphabet; }
@@ -76,6 +78,31 @@ public:
     }
     long RunBackward(long i, long j, long limit) const {
         return CommonSuffixBytes(m_pOld + i, m_pNew + j, limit);
+    }
+    // The same for runs that are mostly short, as on diagonals that do not
+    // lead anywhere: one word decides most; `limit` may be below one.
+    long ShortRunForward(long i, long j, long limit) const {
+        if (limit >= kWordBytes) {
+            const uint64_t differ = LoadWord(m_pOld + i) ^ LoadWord(m_pNew + j);
+            if (differ) {
+                return __builtin_ctzll(differ) / 8;
+            }
+            return kWordBytes + CommonPrefixBytes(m_pOld + i + kWordBytes, m_pNew + j + kWordBytes,
+                                                  limit - kWordBytes);
+        }
+        return limit > 0 ? CommonPrefixBytes(m_pOld + i, m_pNew + j, limit) : 0;
+    }
+    long ShortRunBackward(long i, long j, long limit) const {
+        if (limit >= kWordBytes) {
+            const uint64_t differ =
+                LoadWord(m_pOld + i - kWordBytes) ^ LoadWord(m_pNew + j - kWordBytes);
+            if (differ) {
+                return __builtin_clzll(differ) / 8;
+            }
+            return kWordBytes + CommonSuffixBytes(m_pOld + i - kWordBytes, m_pNew + j - kWordBytes,
+                                                  limit - kWordBytes);
+        }
+        return limit > 0 ? CommonSuffixBytes(m_pOld + i, m_pNew + j, limit) : 0;
     }
     int OldSymbol(long i) const { return m_pOld[i]; }
     int NewSymbol(long j) const { return m_pNew[j]; }
