@@ -264,8 +264,6 @@ TEST(ReportToolTest, OptionsOfFormatAndContextAreChecked) {
          "Неверное значение --context: «» (допустимы число строк и all)\n"},
         {{"--git-external-diff", kOld, kNew},
          "--git-external-diff: git передаёт 7 или 9 аргументов, получено 2\n"},
-        {{"--moves", "--format=json", kOld, kNew},
-         "--moves пока работает только с --format=text\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.args);

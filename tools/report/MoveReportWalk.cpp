@@ -63,3 +63,27 @@ void WalkComparisonWithMoves(const CFolderDiff& root, bool differs, bool showAll
     }
     sink.LeaveFolder(item);
 }
+
+ReportCounts CountItemsWithMoves(const CFolderDiff& root, const CMoves& moves) {
+    ReportCounts counts;
+    WalkComparisonWithMoves(root, moves, [&](const CMoveItem& item, int depth) {
+        if (depth > 0) {
+            auto& byState = item.GetItem().IsFolder() ? counts.folders : counts.topics;
+            ++byState[static_cast<int>(item.GetState())];
+        }
+    });
+    return counts;
+}
+
+const CTopicDiff* MergedRecordOf(const ReportItem& topic) {
+    if (topic.state == ItemState::MovedHere && topic.topicMove && topic.topicMove->TextsDiffer()) {
+        return &topic.topicMove->GetDiff();
+    }
+    return topic.state == ItemState::Changed ? topic.diff : nullptr;
+}
+
+const CRegions& MergedFieldOf(const ReportItem& topic, int field) {
+    const CTopicDiff* record = MergedRecordOf(topic);
+    const CRegions* brought = field == TOPIC_FIELD_TITLE ? topic.title : topic.text;
+    return record == topic.diff && brought ? *brought : TopicRegions(*record, field);
+}

@@ -78,7 +78,6 @@ public:
         }
         ComparedPair pair;
         pair.findMoves = m_options.moves;
-        pair.findMoves = m_options.moves;
         std::string error;
         if (!LoadAndCompare(oldPath, newPath, false, pair, error)) {
             Failed(entry, error, report);
@@ -245,10 +244,10 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
     }
 
     if (options.format == ReportFormat::Json) {
-        WriteJsonDocumentStart(out, oldDir, newDir);
+        WriteJsonDocumentStart(out, oldDir, newDir, options.moves);
         out << "\"files\":[";
     } else if (options.format == ReportFormat::Html) {
-        WriteHtmlPageStart(out, oldDir, newDir);
+        WriteHtmlPageStart(out, oldDir, newDir, options.moves);
     }
     int status = kExitNoDifference;
     int failed = 0;
@@ -283,7 +282,7 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
                       "Файлов: " + std::to_string(entries.size()) +
                           ", не удалось сравнить: " + std::to_string(failed),
                       false);
-        WriteHtmlPageEnd(out);
+        WriteHtmlPageEnd(out, options.moves);
     }
     return status;
 }

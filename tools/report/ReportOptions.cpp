@@ -100,10 +100,6 @@ bool ParseReportArguments(const std::vector<std::string>& args, ReportOptions& o
             return false;
         }
     }
-    if (options.moves && options.format != ReportFormat::Text) {
-        error = "--moves пока работает только с --format=text";
-        return false;
-    }
     if (options.gitExternalDiff) {
         if (operands.size() != kGitOperands && operands.size() != kGitRenameOperands) {
             error = "--git-external-diff: git передаёт 7 или 9 аргументов, получено " +
