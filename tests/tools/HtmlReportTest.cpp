@@ -9,6 +9,8 @@
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "compare/Matching.h"
 #include "tests/tools/HelpTree.h"
 
@@ -73,6 +75,38 @@ TEST(HtmlReport, OldAndNewViewsShowEachTextsLineBreaks) {
         ++checked;
     }
     EXPECT_GT(checked, 2000);
+}
+
+// Names from outside (the command line, a folder's files) are text of the page:
+// valid UTF-8 stays, markup becomes entities, a byte that is not UTF-8 becomes
+// U+FFFD and a control character "?".
+TEST(HtmlReport, NamesFromOutsideAreEscapedAndValid) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"имя.zhp", "имя.zhp"},
+        {"<i>&\"", "&lt;i&gt;&amp;&quot;"},
+        {"a\xff"
+         "b",
+         "a\uFFFDb"},
+        {"\xd0", "\uFFFD"},                      // a sequence cut short
+        {"\xc0\xaf", "\uFFFD\uFFFD"},            // overlong
+        {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\x1b[31m\x7f\xc2\x9b", "?[31m??"},     // controls: C0, DEL, C1
+    };
+    for (const auto& c : cases) {
+        std::ostringstream page;
+        WriteHtmlPageStart(page, c.name, "new.zhp");
+        const std::string html = page.str();
+        EXPECT_NO_THROW(nlohmann::json(html).dump()) << c.name << " gives a page that is not UTF-8";
+        EXPECT_NE(html.find("<title>Сравнение '" + c.shown + "' и 'new.zhp'</title>"),
+                  std::string::npos)
+            << c.name;
+        std::ostringstream line;
+        WriteHtmlLine(line, "line", c.name, false);
+        EXPECT_EQ(line.str(), "<p class=\"line\">" + c.shown + "</p>\n") << c.name;
+    }
 }
 
 }  // namespace

@@ -418,6 +418,17 @@ TEST_F(FolderReportTest, HtmlIsOnePage) {
     EXPECT_NE(run.out.find("только в новой: " + newDir + "/fresh.ZHP"), std::string::npos);
 }
 
+// A file name that is not UTF-8 reaches the page valid and escaped: each byte
+// that is not UTF-8 as U+FFFD, markup as entities.
+TEST_F(FolderReportTest, HtmlShowsAFileNameThatIsNotUtf8Safely) {
+    dir.Write("old/x\xff\xc3<b>&.zhp", TestSupport::ReadFileBytes(kOld));
+    const ToolRun run = RunTool({"--format=html", oldDir, newDir});
+    EXPECT_NO_THROW(nlohmann::json(run.out).dump()) << "the page is not UTF-8";
+    EXPECT_NE(run.out.find("только в старой: " + oldDir + "/x\uFFFD\uFFFD&lt;b&gt;&amp;.zhp"),
+              std::string::npos);
+    EXPECT_EQ(run.out.find("<b>"), std::string::npos);
+}
+
 // Release folders in every format: the examples pair, a file of the old side
 // only and an equal pair in a subfolder, with the folders named old and new.
 struct FolderGoldenCase {

@@ -239,8 +239,13 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
         }
     };
     std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < workerCount; ++t) {
-        workers.emplace_back(work);
+    try {
+        for (unsigned t = 0; t < workerCount; ++t) {
+            workers.emplace_back(work);
+        }
+    } catch (const std::exception&) {
+        // Fewer workers share the pairs; with none, the loop below compares
+        // each pair itself before writing it.
     }
 
     if (options.format == ReportFormat::Json) {
@@ -254,7 +259,9 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
     bool differs = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryReport report;
-        {
+        if (workers.empty()) {
+            folderReport.Entry(entries[i], static_cast<int>(i), report);
+        } else {
             std::unique_lock lock(mutex);
             ready.wait(lock, [&] { return reports[i].done; });
             report = std::move(reports[i]);
