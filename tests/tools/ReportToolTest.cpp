@@ -125,6 +125,13 @@ const GoldenCase kGoldenCases[] = {
     {"JsonWithAll", {"--format=json", "--all", kOld, kNew}, "examples-all.json"},
     {"Html", {"--format=html", kOld, kNew}, "examples.html"},
     {"HtmlWithAll", {"--format=html", "--all", kOld, kNew}, "examples-all.html"},
+    // Moves in the documents: the renamed folder, the moved and edited topic and
+    // the topic moved into a new folder as in the text report.
+    {"JsonMoves", {"--moves", "--format=json", kOld, kNew}, "examples-moves.json"},
+    {"JsonMovesWithAll",
+     {"--moves", "--all", "--format=json", kOld, kNew},
+     "examples-moves-all.json"},
+    {"HtmlMoves", {"--moves", "--format=html", kOld, kNew}, "examples-moves.html"},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) {
@@ -441,6 +448,9 @@ const FolderGoldenCase kFolderGoldenCases[] = {
     {"Text", {}, "folders.txt"},
     {"Json", {"--format=json"}, "folders.json"},
     {"Html", {"--format=html"}, "folders.html"},
+    {"TextMoves", {"--moves"}, "folders-moves.txt"},
+    {"JsonMoves", {"--moves", "--format=json"}, "folders-moves.json"},
+    {"HtmlMoves", {"--moves", "--format=html"}, "folders-moves.html"},
 };
 
 void PrintTo(const FolderGoldenCase& c, std::ostream* os) {
