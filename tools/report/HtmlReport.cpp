@@ -494,7 +494,7 @@ void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
     {
         HtmlTree tree(out, pair, moves);
         if (moves) {
-            WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree);
+            WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree, style.diffThreads);
         } else {
             WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
         }

@@ -200,7 +200,7 @@ void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
     out << head;
     JsonTree tree(out);
     if (moves) {
-        WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree);
+        WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree, style.diffThreads);
     } else {
         WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
     }

@@ -166,7 +166,7 @@ void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const
                  const CMoves* moves) {
     TextReport report(out, style);
     if (moves) {
-        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report);
+        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report, style.diffThreads);
     } else {
         WalkComparison(root, differs, style.showAll, report, style.diffThreads);
     }
