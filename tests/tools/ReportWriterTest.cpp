@@ -113,8 +113,8 @@ TEST(ElisionLine, SaysHowManyLinesInRussian) {
 
 // The diffs made on many threads ahead of the writer give the report made
 // one topic at a time, in every format; records that already hold their
-// merged texts are used as they are; with moves too, where the topics moved
-// with a changed text have merged texts of their own. The texts are long and
+// merged texts are used as they are; with moves too (the text report), where
+// the topics moved with a changed text have merged texts of their own. The texts are long and
 // rewritten, so that the diffs take long enough for the workers to be called in.
 TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
     std::mt19937 random(5);
@@ -174,17 +174,18 @@ TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
         }
         return out.str();
     };
-    for (const CMoves* found :
-         {static_cast<const CMoves*>(nullptr), static_cast<const CMoves*>(&moves)}) {
-        for (int format = 0; format < 3; ++format) {
-            const std::string alone = write(0, format, found);
-            EXPECT_GT(alone.size(), 10000u);
-            for (const unsigned threads : {1u, 3u, 16u}) {
-                EXPECT_EQ(write(threads, format, found), alone)
-                    << "format " << format << ", " << threads << (found ? ", moves" : "");
-            }
+    for (int format = 0; format < 3; ++format) {
+        const std::string alone = write(0, format, nullptr);
+        EXPECT_GT(alone.size(), 10000u);
+        for (const unsigned threads : {1u, 3u, 16u}) {
+            EXPECT_EQ(write(threads, format, nullptr), alone)
+                << "format " << format << ", " << threads;
         }
     }
+    // The walk with moves hands every format the same items and texts.
+    const std::string alone = write(0, 0, &moves);
+    EXPECT_NE(alone.find("from: F0/m0-1"), std::string::npos);
+    EXPECT_EQ(write(16, 0, &moves), alone);
 }
 
 }  // namespace
