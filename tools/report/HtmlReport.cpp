@@ -106,7 +106,7 @@ document.addEventListener('click',function(e){
  var a=e.target.closest('a.mvl');if(!a)return;
  e.preventDefault();var id=a.getAttribute('href').slice(1);
  jump(id);history.replaceState(null,'','#'+id);});
-if(location.hash)jump(decodeURIComponent(location.hash.slice(1)));
+try{if(location.hash)jump(decodeURIComponent(location.hash.slice(1)));}catch(e){}
 )";
 
 constexpr char kScriptEnd[] = R"(})();
