@@ -1,7 +1,10 @@
 #include "viewer/DiffStatusBar.h"
 
+#include <initializer_list>
+
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
 
 namespace {
 
@@ -62,22 +65,39 @@ QString CDiffStatusBar::CountsText(const CDiffCounts& counts) {
         .arg(counts.addedFolders);
 }
 
+QString CDiffStatusBar::CountsText(const CMoveCountsOf& counts) {
+    const CDiffCounts& items = counts.items;
+    return QString::fromUtf8(
+               "Изменено тем: %1, удалено: %2, добавлено: %3, перемещено: %4; "
+               "папок удалено: %5, добавлено: %6, перемещено: %7")
+        .arg(items.changedTopics)
+        .arg(items.removedTopics)
+        .arg(items.addedTopics)
+        .arg(counts.movedTopics)
+        .arg(items.removedFolders)
+        .arg(items.addedFolders)
+        .arg(counts.movedFolders);
+}
+
 QString CDiffStatusBar::TotalsText(const CDiffCounts& totals, bool differs) {
     return differs ? CountsText(totals) : QString::fromUtf8("Файлы совпадают");
 }
 
+QString CDiffStatusBar::TotalsText(const CMoveCountsOf& totals, bool differs) {
+    return differs ? CountsText(totals) : QString::fromUtf8("Файлы совпадают");
+}
+
+namespace {
+
+struct CountWords {
+    std::size_t count;
+    const char* words;
+};
+
 // Only what there is, so that the text fits beside the totals.
-QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
-    const struct {
-        std::size_t count;
-        const char* words;
-    } parts[] = {
-        {below.changedTopics, "изменено тем: %1"},   {below.removedTopics, "удалено тем: %1"},
-        {below.addedTopics, "добавлено тем: %1"},    {below.removedFolders, "удалено папок: %1"},
-        {below.addedFolders, "добавлено папок: %1"},
-    };
+QString BelowWords(std::initializer_list<CountWords> parts) {
     QStringList texts;
-    for (const auto& part : parts) {
+    for (const CountWords& part : parts) {
         if (part.count != 0) {
             texts << QString::fromUtf8(part.words).arg(part.count);
         }
@@ -88,14 +108,55 @@ QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
     return QString::fromUtf8("В этой папке ") + texts.join(QStringLiteral(", "));
 }
 
+}  // namespace
+
+QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
+    return BelowWords({
+        {below.changedTopics, "изменено тем: %1"},
+        {below.removedTopics, "удалено тем: %1"},
+        {below.addedTopics, "добавлено тем: %1"},
+        {below.removedFolders, "удалено папок: %1"},
+        {below.addedFolders, "добавлено папок: %1"},
+    });
+}
+
+QString CDiffStatusBar::BelowText(const CMoveCountsOf& below) {
+    const CDiffCounts& items = below.items;
+    return BelowWords({
+        {items.changedTopics, "изменено тем: %1"},
+        {items.removedTopics, "удалено тем: %1"},
+        {items.addedTopics, "добавлено тем: %1"},
+        {below.movedTopics, "перемещено тем: %1"},
+        {items.removedFolders, "удалено папок: %1"},
+        {items.addedFolders, "добавлено папок: %1"},
+        {below.movedFolders, "перемещено папок: %1"},
+    });
+}
+
 void CDiffStatusBar::SetTotals(const CDiffCounts& totals, bool differs) {
-    m_pTotals->setText(TotalsText(totals, differs));
-    m_pTotals->setToolTip(m_pTotals->text());
+    SetTotalsText(TotalsText(totals, differs));
+}
+
+void CDiffStatusBar::SetTotals(const CMoveCountsOf& totals, bool differs) {
+    SetTotalsText(TotalsText(totals, differs));
+}
+
+void CDiffStatusBar::SetTotalsText(const QString& text) {
+    m_pTotals->setText(text);
+    m_pTotals->setToolTip(text);
 }
 
 void CDiffStatusBar::ShowBelow(const CDiffCounts& below) {
-    m_pBelow->setText(BelowText(below));
-    m_pBelow->setToolTip(m_pBelow->text());  // the whole text where it is cut short
+    ShowBelowText(BelowText(below));
+}
+
+void CDiffStatusBar::ShowBelow(const CMoveCountsOf& below) {
+    ShowBelowText(BelowText(below));
+}
+
+void CDiffStatusBar::ShowBelowText(const QString& text) {
+    m_pBelow->setText(text);
+    m_pBelow->setToolTip(text);  // the whole text where it is cut short
     m_pBelow->show();
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "compare/MoveDetection.h"
+#include "viewer/DiffFilterProxy.h"
 #include "viewer/DiffStatusBar.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
@@ -27,6 +28,7 @@ namespace {
 
 const char* const kToggleText = "Искать перемещения";
 const char* const kPlaceDescription = "Другое место перемещённого";
+const char* const kSearchClosed = "Поиск закрыт: другое место под него не подходило";
 
 // The view shows the model through its filter.
 QModelIndex ModelIndexOf(const CDudadivTreeView& tree, const QModelIndex& view) {
@@ -294,10 +296,23 @@ bool CMoveToggle::GoToCounterpart(const QModelIndex& index) {
     if (!other.isValid()) {
         return false;
     }
+    // Only a search hides an end of a move (the other one is a difference
+    // too): the way there goes through the whole tree again.
+    CFrameTools* tools = m_frame.GetTools();
+    const bool hidden = !tree.GetFilter()->KeepsWithAncestors(other);
+    if (hidden && tools) {
+        tools->CloseSearch();
+    }
+    if (!tree.GetFilter()->KeepsWithAncestors(other)) {
+        return false;
+    }
     ExpandTo(tree, *model, other);
     const QModelIndex view = ViewIndexOf(tree, other);
     tree.setCurrentIndex(view);
     tree.scrollTo(view, QAbstractItemView::PositionAtCenter);
+    if (hidden && tools) {
+        tools->GetStatusBar()->ShowNote(QString::fromUtf8(kSearchClosed));
+    }
     return true;
 }
 
