@@ -71,7 +71,9 @@ CFrameTools::CFrameTools(CHelpDiffFrame& frame)
         m_expanded.clear();
         CDiffFilterProxy& filter = *m_frame.GetTreeView()->GetFilter();
         if (filter.GetSearchResult()) {
-            filter.SetFilters(filter.IsOnlyDifferences(), Search(filter.IsOnlyDifferences()));
+            std::shared_ptr<const CSearchResult> result = Search(filter.IsOnlyDifferences());
+            m_pSearchBar->ShowFound(result->GetMatchCount(), true);
+            filter.SetFilters(filter.IsOnlyDifferences(), std::move(result));
         }
         ShowTotals();
     });
