@@ -9,7 +9,8 @@ class QLabel;
 
 // The comparison window's status bar: a message (the end of the changes, what
 // a search found), the counts below the selected folder, and the totals of
-// the comparison. Every text is a label, so that assistive technology reads it.
+// the comparison. Every text is a label, so that assistive technology reads it
+// whole; a text with no room for all of it ends in "…" and has it in its tooltip.
 class CDiffStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -37,11 +38,19 @@ public:
     void ShowNote(const QString& text);
     void ClearNote();
 
+    // A label for the left of the bar, which ends its text with "…" where it
+    // has no room for all of it.
+    static QLabel* MakeElidedLabel(QWidget* parent);
+
     QLabel* GetNoteLabel() const { return m_pNote; }
     QLabel* GetBelowLabel() const { return m_pBelow; }
     QLabel* GetTotalsLabel() const { return m_pTotals; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void FitTexts();
     void SetTotalsText(const QString& text);
     void ShowBelowText(const QString& text);
 

@@ -123,7 +123,7 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
     tree->addAction(separator);
     tree->addAction(m_pAction);
 
-    m_pPlace = new QLabel(&m_frame);
+    m_pPlace = CDiffStatusBar::MakeElidedLabel(&m_frame);
     m_pPlace->setObjectName(QStringLiteral("movePlace"));
     // Its text is its name for assistive technology, which reads it as it changes.
     m_pPlace->setAccessibleDescription(QString::fromUtf8(kPlaceDescription));

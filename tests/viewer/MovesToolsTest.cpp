@@ -292,6 +292,51 @@ folder A
     EXPECT_EQ(below.text(), "В этой папке изменений нет");
 }
 
+// Lets the layouts that the changes asked for happen.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+int TextWidth(const QLabel& label) {
+    return label.fontMetrics().horizontalAdvance(label.text());
+}
+
+// At the usual width of the window the long totals with the moves leave the
+// selected item's place room for all its words: the totals are cut short
+// instead, whole in their tooltip and for assistive technology.
+TEST(MoveCountsInTheStatusBar, TheSelectedPlaceKeepsItsWordsBesideTheLongTotals) {
+    const auto window = Window::Examples();
+    window->ShowMoves(true);
+    QLabel& totals = *window->Status().GetTotalsLabel();
+    QLabel& place = *window->Toggle().GetPlaceLabel();
+    window->Select({"Редактирование", "Поиск"});
+    Settle();
+    ASSERT_TRUE(place.isVisible());
+    ASSERT_GT(TextWidth(place) + TextWidth(totals), window->Status().width());  // too long for both
+    EXPECT_GE(place.width(), TextWidth(place));
+    EXPECT_LT(totals.width(), TextWidth(totals));
+    EXPECT_GT(totals.width(), window->Status().width() / 4);
+    EXPECT_EQ(totals.text(), QString::fromUtf8(kMovesTotals));
+    EXPECT_EQ(AccessibleName(&totals), totals.text());
+    EXPECT_EQ(totals.toolTip(), totals.text());
+    EXPECT_EQ(window->Frame().width(), CHelpDiffFrame::kFrameWidth);
+
+    // Nothing moved selected: the totals have the whole bar.
+    window->Select({"Контакты"});
+    Settle();
+    EXPECT_FALSE(place.isVisible());
+    EXPECT_GE(totals.width(), TextWidth(totals));
+    // A wide window has room for all.
+    window->Select({"Редактирование", "Поиск"});
+    window->Frame().resize(1600, 600);
+    Settle();
+    EXPECT_GE(place.width(), TextWidth(place));
+    EXPECT_GE(totals.width(), TextWidth(totals));
+}
+
 TEST(MoveCountsInTheStatusBar, TheWordsNameEveryCountInTheUsualOrder) {
     CMoveCountsOf counts;
     counts.items.changedTopics = 1;
