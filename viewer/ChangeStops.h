@@ -12,7 +12,7 @@
 //  - with the moves, every end of a move is a stop, also inside a folder of
 //    one side only, and such a folder is looked into when an end lies below it;
 //  - everything else inside a folder of one side belongs to that folder's change.
-// The filter "only differences" and "expand the changes" follow the same folders.
+// "Развернуть изменения" opens the folders that the steps look into.
 class CChangeStops {
 public:
     // Without moves (null) the stops of the plain comparison. `moves` must
