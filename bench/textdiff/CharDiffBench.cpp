@@ -54,6 +54,27 @@ void MakeShapeRows() {
     add("4 letters 1%", {dna, EditText(dna, 0.01, seed, "abcd")});
     add("4 letters unrelated", {dna, MakeRandomText(size, 4, seed + 1)});
     add("255 letters tail 16000", MakeSharedTailPair(size, 16000, seed));
+    // The slowest shapes the search in WorstShapes.cpp has found: a random
+    // text sharing a part with prose, two periodic texts, blocks moved.
+    const std::string bytes = MakeRandomText(size, 255, seed);
+    const std::string prose = MakeProse(size, seed);
+    const std::size_t shared = 9889;
+    add("255 letters part 9889 of prose",
+        {bytes, bytes.substr(size - shared) + prose.substr(shared)});
+    auto repeat = [size](const std::string& pattern) {
+        std::string text;
+        while (text.size() < size) {
+            text += pattern;
+        }
+        text.resize(size);
+        return text;
+    };
+    add("periodic 15 against 14", {repeat("ccaabaabcaaccac"), repeat("acccabccbaabac")});
+    std::string moved;
+    for (std::size_t block : {3, 6, 0, 4, 1, 5, 2}) {
+        moved += prose.substr(block * size / 7, (block + 1) * size / 7 - block * size / 7);
+    }
+    add("prose in 7 blocks moved", {prose, moved});
     add("1KiB inside", MakeShortInLongPair(kKiB, size, seed));
     CTextPair inside = MakeShortInLongPair(kKiB, size, seed);
     add("inside 1KiB", {inside.m_strNew, inside.m_strOld});
