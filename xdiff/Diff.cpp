@@ -249,20 +249,23 @@ bool MarkScript(const Records& all, long n, long m, const CEditMarks& allMarks, 
             return false;
         }
         long reached = first;  // the distance is above it
-        if (lower <= budget && budget > first) {
-            if (myers.Diff(0, n, 0, m, marks, budget)) {
-                return true;
+        // Then on to the budget, and as far as the limit in case the
+        // distance is just above it, unless the counts rule that out.
+        for (const long next : {budget, limit}) {
+            if (lower <= next && next > reached) {
+                if (myers.Diff(0, n, 0, m, marks, next)) {
+                    return true;
+                }
+                reached = next;
             }
-            reached = budget;
         }
         CAnchorBound<Records> anchors(records);
         if (!anchors.Bound(n, m, upper)) {
             return false;
         }
         // With a distance in sight that Myers may reach, it goes on when
-        // that costs less than the band for it; otherwise it goes on as far
-        // as its limit, in case the distance is just above the budget.
-        long target = lower <= limit ? limit : reached;
+        // that costs less than the band for it.
+        long target = reached;
         if (upper <= kMaxMyersBudget) {
             target = MyersCost(reached, upper) <= BandCost(n, m, upper) ? upper : reached;
         }
