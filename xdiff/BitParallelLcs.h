@@ -37,6 +37,9 @@
 // The table of positions per symbol is not built above this size; the
 // engine then stays with Myers' algorithm.
 constexpr std::size_t kMaxPatternTableBytes = std::size_t{64} << 20;
+// After a pass that stopped early, the next guess is the distance its rows
+// suggest, with this margin.
+constexpr double kEstimateMargin = 1.125;
 // The fewest rows between two checkpoints; below it the checkpoints cost
 // more than the recomputation they save.
 constexpr long kMinCheckpointGap = 16;
@@ -153,7 +156,20 @@ public:
             if (distance >= 0 && distance < bound) {
                 bound = distance;
             }
-            guess = Next(Grown(guess), bound);
+            long grown = Grown(guess);
+            if (distance < 0) {
+                // Scripts mostly grow evenly along the rows: that the guess
+                // lasted so many rows tells about what the distance is.
+                const double rows = static_cast<double>(m_nStoppedAt > 0 ? m_nStoppedAt : 1);
+                const double estimate =
+                    kEstimateMargin * static_cast<double>(guess) * static_cast<double>(m) / rows;
+                if (estimate > static_cast<double>(n + m)) {
+                    grown = n + m;
+                } else if (estimate > static_cast<double>(grown)) {
+                    grown = static_cast<long>(estimate);
+                }
+            }
+            guess = Next(grown, bound);
         }
     }
 
@@ -162,11 +178,13 @@ private:
     // most `bound`, which a band for it is sure to find. A pass that fails
     // costs little, as the cells left out soon leave no way through, while a
     // guess far above the distance admits many cells in vain: the guess grows
-    // by half at a time. The sure band is taken as soon as it costs little
-    // more than the next guess would.
+    // by half at a time. A bound that is known is taken as soon as its band
+    // costs little more than the next guess's would.
     static long Grown(long guess) { return guess + guess / 2 + 1; }
     long Next(long guess, long bound) const {
-        return guess >= bound || BandWords(bound) <= 2 * BandWords(guess) ? bound : guess;
+        const bool known = bound < m_nOld + m_nNew;  // not just every record an edit
+        return guess >= bound || (known && BandWords(bound) <= 2 * BandWords(guess)) ? bound
+                                                                                     : guess;
     }
 
     // Admits the diagonals a script of distance `guess` can use; rounded
@@ -326,6 +344,7 @@ private:
             if (m_aLow[static_cast<std::size_t>(j)] > high && high < m_nOld - 1) {
                 // Every cell of the row is left out: no script of distance
                 // `limit` passes it.
+                m_nStoppedAt = j;
                 return -1;
             }
             common += AdvanceOne(row, row, 0, m_nWords - 1, j);
@@ -418,6 +437,7 @@ private:
     long m_nMinDiagonal = 0;  // the band: diagonals (old - new index) admitted for a match
     long m_nMaxDiagonal = 0;
     long m_nPruneAbove = 0;         // cells whose scripts cost more hold no match
+    long m_nStoppedAt = 0;          // the row where the last pass that failed stopped
     CEngineArray<int32_t> m_aLow;   // per new record, the first old record it may match
     CEngineArray<int32_t> m_aHigh;  // and the last
     CEngineArray<int> m_aRowOf;     // pattern row per symbol
