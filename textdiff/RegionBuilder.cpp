@@ -38,12 +38,6 @@ void CRegionBuilder::AddInsertion(std::string text, int position) {
     m_aInsertions.emplace_back(std::move(text), position);
 }
 
-void CRegionBuilder::AddDeletion(int position) {
-    if (position >= 0 && position < m_nOldLength) {
-        m_aDeleted[static_cast<std::size_t>(position)] = 1;
-    }
-}
-
 void CRegionBuilder::Build(CRegions& regions) {
     regions.m_aRegions.clear();
     // Each insertion may split a run of the old text; deletions add their own.

@@ -33,7 +33,13 @@ public:
     void Reset(std::string oldText);
     // Insertion positions must never fall from one call to the next.
     void AddInsertion(std::string text, int position);
-    void AddDeletion(int position);  // 0 <= position < old length
+    // 0 <= position < old length; called for every deleted character, so
+    // kept inline.
+    void AddDeletion(int position) {
+        if (position >= 0 && position < m_nOldLength) {
+            m_aDeleted[static_cast<std::size_t>(position)] = 1;
+        }
+    }
     void Build(CRegions& regions);
 
 private:

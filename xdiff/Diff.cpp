@@ -8,6 +8,7 @@
 // side that is a subsequence of the longer one is embedded directly.
 
 #include <cmath>
+#include <cstring>
 
 #include "xdiff/BitParallelLcs.h"
 #include "xdiff/DistanceBounds.h"
@@ -97,21 +98,24 @@ bool MarkEmbedding(const Records& records, long n, long m, const CEditMarks& mar
     auto equal = [&](long s, long l) {
         return oldShorter ? records.Equal(s, l) : records.Equal(l, s);
     };
+    // One greedy pass marks the extra records; where the short side does
+    // not fit, the marks are taken back.
+    char* const extra = oldShorter ? marks.m_pInserted : marks.m_pDeleted;
     long s = 0;
-    for (long l = 0; s < shortLength; ++l) {
+    long l = 0;
+    for (; s < shortLength; ++l) {
         if (longLength - l < shortLength - s) {
+            std::memset(extra, 0, static_cast<std::size_t>(l));
             return false;
         }
-        s += equal(s, l);
-    }
-    char* const extra = oldShorter ? marks.m_pInserted : marks.m_pDeleted;
-    s = 0;
-    for (long l = 0; l < longLength; ++l) {
-        if (s < shortLength && equal(s, l)) {
+        if (equal(s, l)) {
             ++s;
         } else {
             extra[l] = 1;
         }
+    }
+    for (; l < longLength; ++l) {
+        extra[l] = 1;
     }
     return true;
 }
