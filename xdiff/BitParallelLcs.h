@@ -14,9 +14,9 @@
 // guessed distance G: a script of distance D never leaves the diagonals
 // -(D - delta) / 2 .. (D + delta) / 2, so when the best script inside the
 // band has a distance up to G it is the best of all. Otherwise the distance
-// is above G, and the guess is doubled, or set to the band's distance (which
-// is then sure to hold) once that costs little more. Outside the band a row
-// does not change, so only the words over the band are computed.
+// is above G, and the guess grows (see Next), or is set to a distance known to
+// be reached once that costs little more. Outside the band a row does not
+// change, so only the words over the band are computed.
 //
 // The band narrows further as rows go by: a script through cell (c, j)
 // costs at least the distance to it, which row j tells (c + j - 2 LCS), plus
@@ -26,7 +26,8 @@
 // so the argument above still holds. On the left of diagonal delta the bound
 // only grows leftwards and downwards, so the band's left edge moves right for
 // good; on the right it is taken where the row's LCS leaves it, which the
-// carry out of a row step counts.
+// carry out of a row step counts. A row left without any cell proves the
+// distance above G before the last row.
 
 #include <cstdint>
 #include <cstring>

@@ -3,9 +3,11 @@
 // The script comes from Myers' algorithm while the distance is small, which
 // is the common case of an edited file; when the distance proves larger, the
 // bit-parallel LCS takes over, whose cost grows with the distance only
-// through the width of its band. Before either, records that cannot match
-// (their symbol is missing from the other file) are set aside, and a shorter
-// side that is a subsequence of the longer one is embedded directly.
+// through the width of its band. Cheap bounds of the distance (the counts of
+// the symbols below, a chain of long shared runs above) decide how far Myers
+// goes and where the band starts. A shorter side that is a subsequence of the
+// longer one is embedded directly, and before the band, records that cannot
+// match (their symbol is missing from the other file) are set aside.
 
 #include <cmath>
 #include <cstring>
@@ -210,10 +212,11 @@ bool MarkWithoutUnmatchable(const Records& records, long n, long m, const CEditM
     return true;
 }
 
-// Marks a minimal script for the records, whatever they hold. Myers comes
-// first, being the fastest for the usual small distance; only when it gives
-// up is the rest looked at: records that cannot match, an embedding, and
-// then the banded bit-parallel LCS.
+// Marks a minimal script for the records, whatever they hold. After an
+// embedding, Myers comes first, being the fastest for the usual small
+// distance, and goes on in steps while the bounds leave it the cheaper; only
+// when it gives up is the rest looked at: records that cannot match, and then
+// the banded bit-parallel LCS.
 template <typename Records>
 bool MarkScript(const Records& all, long n, long m, const CEditMarks& allMarks, bool setAside) {
     const long head = all.RunForward(0, 0, n < m ? n : m);
