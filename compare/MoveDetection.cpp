@@ -37,6 +37,8 @@ constexpr uint32_t kCommonSketchValue = 4;
 constexpr std::size_t kCandidatesPerTopic = 4;
 // Below this many pairs every pair is looked at, without the sketch filter.
 constexpr std::size_t kSmallPairCount = 1024;
+// Sketch values are spread over this many buckets by their low bits.
+constexpr std::size_t kValueBuckets = 256;
 
 // Positions of folders and topics in the order of the file's records (a
 // folder, then its subfolders with everything below them, then its topics),
@@ -136,19 +138,22 @@ private:
 };
 
 // Sorts keys by their high half, keeping the order of keys with an equal one.
-// `buffer` holds at least as many keys; its contents are lost. Throws nothing.
-void SortByHighHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& buffer) {
+// A digit that all keys share costs no pass, so small numbers sort quickly.
+void SortByHighHalf(std::vector<uint64_t>& keys) {
     constexpr int kBits = 11;
     constexpr std::size_t kDigits = std::size_t(1) << kBits;
+    std::vector<uint64_t> buffer(keys.size());
     std::size_t starts[kDigits + 1];
     uint64_t* from = keys.data();
     uint64_t* to = buffer.data();
     const std::size_t n = keys.size();
-    int passes = 0;
-    for (int shift = 32; shift < 64; shift += kBits, ++passes) {
+    for (int shift = 32; shift < 64; shift += kBits) {
         std::fill(std::begin(starts), std::end(starts), 0);
         for (std::size_t i = 0; i < n; ++i) {
             ++starts[((from[i] >> shift) & (kDigits - 1)) + 1];
+        }
+        if (n == 0 || starts[((from[0] >> shift) & (kDigits - 1)) + 1] == n) {
+            continue;
         }
         for (std::size_t d = 0; d < kDigits; ++d) {
             starts[d + 1] += starts[d];
@@ -158,14 +163,9 @@ void SortByHighHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& buffer) 
         }
         std::swap(from, to);
     }
-    if (passes % 2 == 1) {
-        std::copy(buffer.data(), buffer.data() + n, keys.data());
+    if (from != keys.data()) {
+        keys.swap(buffer);
     }
-}
-
-void SortByHighHalf(std::vector<uint64_t>& keys) {
-    std::vector<uint64_t> buffer(keys.size());
-    SortByHighHalf(keys, buffer);
 }
 
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
@@ -196,7 +196,8 @@ void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
 struct CSide {
     std::vector<Topic*> topics;
     std::vector<HelpFolder*> folders;
-    std::vector<uint64_t> exact;  // ExactTopicHash per topic
+    std::vector<uint64_t> exact;         // ExactTopicHash per topic
+    std::vector<CTopicSketch> sketches;  // SketchTopic per topic
     std::vector<char> topicTaken;
     std::vector<char> folderTaken;
     std::unordered_map<const Topic*, uint32_t> topicIndex;
@@ -221,10 +222,18 @@ struct CSide {
         InFileOrder(topics, order);
         InFileOrder(folders, order);
         exact.resize(topics.size());
-        ParallelFor(topics.size(),
-                    [this](std::size_t i) { exact[i] = ExactTopicHash(*topics[i]); });
+        sketches.resize(topics.size());
         topicTaken.assign(topics.size(), 0);
         folderTaken.assign(folders.size(), 0);
+    }
+
+    // Both prints of every topic, in one reading of its bytes: nearly all of
+    // the search's reading, spread over threads. Throws nothing.
+    void PrintTopics() {
+        ParallelFor(topics.size(), [this](std::size_t i) {
+            exact[i] = ExactTopicHash(*topics[i]);
+            sketches[i] = SketchTopic(*topics[i]);
+        });
     }
 
     void IndexItems() {
@@ -260,18 +269,18 @@ void Unpaired(const CFolderDiff& record, EOnly only, CSide& into) {
     }
 }
 
-std::string Joined(const Topic& topic) {
-    std::string bytes(topic.title.View());
-    bytes += topic.text.View();
-    return bytes;
-}
-
 uint32_t Size(const Topic& topic) {
     return topic.title.length + topic.text.length;
 }
 
 bool Equal(const Topic& a, const Topic& b) {
     return a.title.View() == b.title.View() && a.text.View() == b.text.View();
+}
+
+std::string Joined(const Topic& topic) {
+    std::string bytes(topic.title.View());
+    bytes += topic.text.View();
+    return bytes;
 }
 
 // The length of the longest common subsequence of the two topics' bytes.
@@ -323,6 +332,10 @@ public:
         m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
         m_old.Sort(*m_oldOrder);
         m_new.Sort(*m_newOrder);
+        constexpr std::size_t kWorthAThread = 16384;
+        RunBoth(
+            m_old.topics.size() + m_new.topics.size() >= kWorthAThread,
+            [this] { m_old.PrintTopics(); }, [this] { m_new.PrintTopics(); });
         m_ready = true;
     }
 
@@ -619,55 +632,82 @@ private:
         }
     }
 
-    // (value << 32 | position) of every sketch value of the given topics, in
-    // order of value, then position; and each topic's number of values. Every
-    // container comes sized (or reserved) by the caller, so nothing here throws.
-    static void SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
-                             std::vector<CTopicSketch>& sketches, std::vector<uint8_t>& counts,
-                             std::vector<uint64_t>& values, std::vector<uint64_t>& buffer) {
-        // Sketching reads every byte of every text: the one step worth threads.
-        ParallelFor(topics.size(),
-                    [&](std::size_t k) { sketches[k] = SketchTopic(*side.topics[topics[k]]); });
-        for (uint32_t k = 0; k < topics.size(); ++k) {
-            const CTopicSketch& sketch = sketches[k];
-            counts[k] = sketch.m_nCount;
+    // The sketch values of one side: (value << 32 | position in the list of
+    // topics) of each, bucket by bucket (a value's low bits name its bucket),
+    // where `starts` says where each bucket begins.
+    struct CSketchValues {
+        std::unique_ptr<uint64_t[]> keys;
+        std::unique_ptr<uint64_t[]> buffer;  // as many: room to sort each bucket in
+        std::vector<std::size_t> starts;
+    };
+
+    static std::size_t BucketOf(uint32_t value) { return value & (kValueBuckets - 1); }
+
+    static void SizeValues(const CSide& side, const std::vector<uint32_t>& topics,
+                           CSketchValues& values) {
+        values.starts.assign(kValueBuckets + 1, 0);
+        for (const uint32_t topic : topics) {
+            const CTopicSketch& sketch = side.sketches[topic];
             for (int v = 0; v < sketch.m_nCount; ++v) {
-                values.push_back((uint64_t(sketch.m_aValues[v]) << 32) | k);
+                ++values.starts[BucketOf(sketch.m_aValues[v]) + 1];
             }
         }
-        SortByHighHalf(values, buffer);
+        for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
+            values.starts[bucket + 1] += values.starts[bucket];
+        }
+        // Left unset: they are written before they are read, by threads.
+        values.keys = std::make_unique_for_overwrite<uint64_t[]>(values.starts.back());
+        values.buffer = std::make_unique_for_overwrite<uint64_t[]>(values.starts.back());
     }
 
-    // Pairs whose sketches share values that few topics hold: at most
-    // kCandidatesPerTopic per removed topic, those sharing most first. Sorting
-    // and merging keeps the memory in order, which matters more here than the
-    // number of steps.
-    std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(const std::vector<uint32_t>& olds,
-                                                                const std::vector<uint32_t>& news) {
-        std::vector<uint8_t> oldCounts;
-        std::vector<uint8_t> newCounts;
-        // Both sides at once; what can fail (memory) is reserved before.
-        std::vector<CTopicSketch> oldSketches(olds.size());
-        std::vector<CTopicSketch> newSketches(news.size());
-        std::vector<uint64_t> a;
-        std::vector<uint64_t> b;
-        std::vector<uint64_t> buffer(std::max(olds.size(), news.size()) * kSketchSize);
-        std::vector<uint64_t> otherBuffer(buffer.size());
-        a.reserve(olds.size() * kSketchSize);
-        b.reserve(news.size() * kSketchSize);
-        oldCounts.resize(olds.size());
-        newCounts.resize(news.size());
-        constexpr std::size_t kWorthAThread = 16384;
-        RunBoth(
-            olds.size() + news.size() >= kWorthAThread,
-            [&] { SketchValues(m_old, olds, oldSketches, oldCounts, a, buffer); },
-            [&] { SketchValues(m_new, news, newSketches, newCounts, b, otherBuffer); });
+    // Fills what SizeValues has sized; throws nothing.
+    static void FillValues(const CSide& side, const std::vector<uint32_t>& topics,
+                           CSketchValues& values) {
+        std::size_t next[kValueBuckets];
+        std::copy(values.starts.begin(), values.starts.end() - 1, next);
+        for (uint32_t k = 0; k < topics.size(); ++k) {
+            const CTopicSketch& sketch = side.sketches[topics[k]];
+            for (int v = 0; v < sketch.m_nCount; ++v) {
+                const uint32_t value = sketch.m_aValues[v];
+                values.keys[next[BucketOf(value)]++] = (uint64_t(value) << 32) | k;
+            }
+        }
+    }
 
-        // (old position << 32 | new position), once per value they share.
-        std::vector<uint64_t> meetings;
+    // Sorts one bucket by value, keeping the order of positions: the bits
+    // above those that name the bucket, a byte at a time, in the cache.
+    // Returns where the sorted keys are (the keys or the buffer).
+    static const uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
+        const std::size_t from = values.starts[bucket];
+        const std::size_t n = values.starts[bucket + 1] - from;
+        uint64_t* keys = values.keys.get() + from;
+        uint64_t* other = values.buffer.get() + from;
+        static_assert(kValueBuckets == 256, "one byte of the value names the bucket");
+        for (int shift = 40; shift < 64; shift += 8) {
+            std::size_t starts[257] = {};
+            for (std::size_t i = 0; i < n; ++i) {
+                ++starts[((keys[i] >> shift) & 0xFF) + 1];
+            }
+            for (int d = 0; d < 256; ++d) {
+                starts[d + 1] += starts[d];
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                other[starts[(keys[i] >> shift) & 0xFF]++] = keys[i];
+            }
+            std::swap(keys, other);
+        }
+        return keys;
+    }
+
+    // Calls meet(old position, new position) once per value a sorted old and
+    // new bucket share, unless either side has it more often than a common
+    // phrase.
+    template <class Meet>
+    static void MergeBucket(const uint64_t* a, std::size_t aSize, const uint64_t* b,
+                            std::size_t bSize, Meet meet) {
         std::size_t i = 0;
         std::size_t j = 0;
-        while (i < a.size() && j < b.size()) {
+        while (i < aSize && j < bSize) {
             const uint32_t va = uint32_t(a[i] >> 32);
             const uint32_t vb = uint32_t(b[j] >> 32);
             if (va != vb) {
@@ -675,36 +715,104 @@ private:
                 continue;
             }
             std::size_t iEnd = i;
-            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va) {
+            while (iEnd < aSize && uint32_t(a[iEnd] >> 32) == va) {
                 ++iEnd;
             }
             std::size_t jEnd = j;
-            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va) {
+            while (jEnd < bSize && uint32_t(b[jEnd] >> 32) == va) {
                 ++jEnd;
             }
             if (jEnd - j <= kCommonSketchValue && iEnd - i <= kCommonSketchValue) {
                 for (std::size_t x = i; x < iEnd; ++x) {
                     for (std::size_t y = j; y < jEnd; ++y) {
-                        meetings.push_back((a[x] << 32) | uint32_t(b[y]));
+                        meet(uint32_t(a[x]), uint32_t(b[y]));
                     }
                 }
             }
             i = iEnd;
             j = jEnd;
         }
-        SortByHighHalf(meetings);
+    }
+
+    // Pairs whose sketches share values that few topics hold: at most
+    // kCandidatesPerTopic per removed topic, those sharing most first. The
+    // values of both sides are bucketed, then each pair of buckets is sorted
+    // and merged on its own, a few at a time on threads: sorted runs keep the
+    // memory in order, which matters more here than the number of steps.
+    std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(const std::vector<uint32_t>& olds,
+                                                                const std::vector<uint32_t>& news) {
+        CSketchValues a;
+        CSketchValues b;
+        SizeValues(m_old, olds, a);
+        SizeValues(m_new, news, b);
+        constexpr std::size_t kWorthAThread = 16384;
+        RunBoth(
+            olds.size() + news.size() >= kWorthAThread, [&] { FillValues(m_old, olds, a); },
+            [&] { FillValues(m_new, news, b); });
+
+        // Each bucket pair sorted and its meetings counted, then the meetings
+        // (old position, new position) written where their bucket's go.
+        constexpr std::size_t kBucketsWorthAThread = kValueBuckets / 4;
+        std::vector<const uint64_t*> oldSorted(kValueBuckets);
+        std::vector<const uint64_t*> newSorted(kValueBuckets);
+        std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
+        ParallelFor(
+            kValueBuckets,
+            [&](std::size_t bucket) {
+                oldSorted[bucket] = SortBucket(a, bucket);
+                newSorted[bucket] = SortBucket(b, bucket);
+                std::size_t count = 0;
+                MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
+                            newSorted[bucket], b.starts[bucket + 1] - b.starts[bucket],
+                            [&count](uint32_t, uint32_t) { ++count; });
+                firstMeeting[bucket + 1] = count;
+            },
+            kBucketsWorthAThread);
+        for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
+            firstMeeting[bucket + 1] += firstMeeting[bucket];
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> meetings(firstMeeting.back());
+        ParallelFor(
+            kValueBuckets,
+            [&](std::size_t bucket) {
+                std::size_t next = firstMeeting[bucket];
+                MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
+                            newSorted[bucket], b.starts[bucket + 1] - b.starts[bucket],
+                            [&](uint32_t o, uint32_t n) {
+                                meetings[next++] = {o, n};
+                            });
+            },
+            kBucketsWorthAThread);
+        a = {};
+        b = {};
+
+        // The new positions each old topic met, old topic by old topic.
+        std::vector<uint32_t> metFrom(olds.size() + 1, 0);
+        for (const auto& meeting : meetings) {
+            ++metFrom[meeting.first + 1];
+        }
+        for (std::size_t o = 0; o < olds.size(); ++o) {
+            metFrom[o + 1] += metFrom[o];
+        }
+        std::vector<uint32_t> met(meetings.size());
+        {
+            std::vector<uint32_t> next(metFrom.begin(), metFrom.end() - 1);
+            for (const auto& [o, n] : meetings) {
+                met[next[o]++] = n;
+            }
+        }
+        meetings = {};
 
         std::vector<std::pair<uint32_t, uint32_t>> candidates;
-        std::vector<std::pair<int, uint32_t>> met;  // (-shared values, new position)
-        for (std::size_t m = 0; m < meetings.size();) {
-            const uint32_t o = uint32_t(meetings[m] >> 32);
-            met.clear();
-            for (; m < meetings.size() && uint32_t(meetings[m] >> 32) == o; ++m) {
-                const uint32_t k = uint32_t(meetings[m]);
-                auto entry = std::find_if(met.begin(), met.end(),
+        std::vector<std::pair<int, uint32_t>> shared;  // (-shared values, new position)
+        for (uint32_t o = 0; o < olds.size(); ++o) {
+            shared.clear();
+            for (uint32_t m = metFrom[o]; m < metFrom[o + 1]; ++m) {
+                const uint32_t k = met[m];
+                auto entry = std::find_if(shared.begin(), shared.end(),
                                           [k](const auto& e) { return e.second == k; });
-                if (entry == met.end()) {
-                    met.push_back({-1, k});
+                if (entry == shared.end()) {
+                    shared.push_back({-1, k});
                 } else {
                     --entry->first;
                 }
@@ -712,17 +820,18 @@ private:
             // A sketch of a text with few windows holds few values; one shared
             // value is then as telling as two of a full sketch.
             std::size_t kept = 0;
-            for (const auto& entry : met) {
-                const int fewest = std::min<int>(oldCounts[o], newCounts[entry.second]);
+            for (const auto& entry : shared) {
+                const int fewest = std::min<int>(m_old.sketches[olds[o]].m_nCount,
+                                                 m_new.sketches[news[entry.second]].m_nCount);
                 if (-entry.first >= std::min(2, fewest)) {
-                    met[kept++] = entry;
+                    shared[kept++] = entry;
                 }
             }
-            met.resize(kept);
-            const std::size_t keep = std::min(met.size(), kCandidatesPerTopic);
-            std::partial_sort(met.begin(), met.begin() + long(keep), met.end());
+            shared.resize(kept);
+            const std::size_t keep = std::min(shared.size(), kCandidatesPerTopic);
+            std::partial_sort(shared.begin(), shared.begin() + long(keep), shared.end());
             for (std::size_t k = 0; k < keep; ++k) {
-                candidates.push_back({olds[o], news[met[k].second]});
+                candidates.push_back({olds[o], news[shared[k].second]});
             }
         }
         return candidates;

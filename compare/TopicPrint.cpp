@@ -6,11 +6,21 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compare/KeyHash.h"
 
 namespace {
 
 constexpr std::size_t kWindow = 8;
+// Bytes up to this one (space, tab, line breaks, other control bytes) are
+// blank: a window starts after each.
+constexpr unsigned char kLastBlank = 0x20;
+// A run of this many non-blank bytes (no prose word is that long) is sketched
+// at every position, so that texts without blanks are sketched too.
+constexpr std::size_t kLongRun = 32;
 
 uint64_t ExactSeed() {
     return ProcessHashKey().k0 ^ 0x5ca1ab1e0ddba11ull;
@@ -54,24 +64,98 @@ uint32_t Mix(uint64_t word, uint64_t multiplier) {
     return static_cast<uint32_t>((word * multiplier) >> 32);
 }
 
-// Every 8-byte window of the field; a field shorter than a window counts as one.
-void OfferWindows(std::string_view field, uint64_t seed, CBinMinima& minima) {
-    const std::size_t n = field.size();
-    if (n < kWindow) {
-        if (n > 0) {
-            uint64_t word = n;  // the length keeps "a" apart from "a\0"
-            std::memcpy(reinterpret_cast<char*>(&word) + 1, field.data(), n);
-            minima.Offer(Mix(word, seed));
-        }
-        return;
-    }
-    const char* bytes = field.data();
-    for (std::size_t i = 0; i + kWindow <= n; ++i) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        minima.Offer(Mix(word, seed));
-    }
+uint32_t WindowAt(const char* bytes, std::size_t at) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    return Mix(word, kSketchMultiplier);
 }
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= kLastBlank;
+}
+
+// Bit i set where bytes[i] is blank, for 16 bytes.
+unsigned BlankMask(const char* bytes) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i last = _mm_set1_epi8(static_cast<char>(kLastBlank));
+    // max(b, last) == last exactly where b <= last, unsigned.
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, last), last)));
+#else
+    unsigned mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        mask |= unsigned(IsBlank(bytes[i])) << i;
+    }
+    return mask;
+#endif
+}
+
+// The windows of a field that go into its sketch (see SketchTopic). Texts
+// that share a stretch share its windows, as the choice looks only at the
+// bytes themselves; in prose about one position in seven starts a window.
+class CWindowPicker {
+public:
+    CWindowPicker(std::string_view field, CBinMinima& minima)
+        : m_pBytes(field.data()), m_nSize(field.size()), m_minima(minima) {}
+
+    // The chosen windows of the field.
+    void OfferChosen() {
+        if (m_nSize < kWindow) {
+            OfferShort();
+            return;
+        }
+        m_nLast = m_nSize - kWindow;
+        m_minima.Offer(WindowAt(m_pBytes, 0));
+        std::size_t base = 0;
+        for (; base + 16 <= m_nSize; base += 16) {
+            for (unsigned mask = BlankMask(m_pBytes + base); mask != 0; mask &= mask - 1) {
+                Blank(base + unsigned(__builtin_ctz(mask)));
+            }
+        }
+        for (; base < m_nSize; ++base) {
+            if (IsBlank(m_pBytes[base])) {
+                Blank(base);
+            }
+        }
+        EndRun(m_nSize);
+        m_minima.Offer(WindowAt(m_pBytes, m_nLast));
+    }
+
+private:
+    // A field shorter than a window counts as one.
+    void OfferShort() {
+        if (m_nSize > 0) {
+            uint64_t word = m_nSize;  // the length keeps "a" apart from "a\0"
+            std::memcpy(reinterpret_cast<char*>(&word) + 1, m_pBytes, m_nSize);
+            m_minima.Offer(Mix(word, kSketchMultiplier));
+        }
+    }
+
+    void Blank(std::size_t at) {
+        EndRun(at);
+        m_nRun = at + 1;
+        if (m_nRun <= m_nLast) {
+            m_minima.Offer(WindowAt(m_pBytes, m_nRun));
+        }
+    }
+
+    // The run of non-blank bytes from m_nRun ends before `end`: a long one
+    // offers every window that starts inside it.
+    void EndRun(std::size_t end) {
+        if (end - m_nRun >= kLongRun) {
+            for (std::size_t i = m_nRun + 1; i < end && i <= m_nLast; ++i) {
+                m_minima.Offer(WindowAt(m_pBytes, i));
+            }
+        }
+    }
+
+    const char* m_pBytes;
+    std::size_t m_nSize;
+    std::size_t m_nLast = 0;  // where the last window starts
+    std::size_t m_nRun = 0;   // where the current run of non-blank bytes began
+    CBinMinima& m_minima;
+};
 
 }  // namespace
 
@@ -86,8 +170,8 @@ uint64_t ExactTopicHash(const IOLib::Topic& topic) {
 
 CTopicSketch SketchTopic(const IOLib::Topic& topic) {
     CBinMinima minima;
-    OfferWindows(topic.title.View(), kSketchMultiplier, minima);
-    OfferWindows(topic.text.View(), kSketchMultiplier, minima);
+    CWindowPicker(topic.title.View(), minima).OfferChosen();
+    CWindowPicker(topic.text.View(), minima).OfferChosen();
     CTopicSketch sketch;
     minima.Into(sketch);
     return sketch;
