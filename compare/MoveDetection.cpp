@@ -168,6 +168,29 @@ void SortByHighHalf(std::vector<uint64_t>& keys) {
     }
 }
 
+// Which prints a set of topics may hold, as bits of a table several times
+// larger than the set: a print it does not hold mostly finds its bit clear.
+// The prints are keyed hashes already, so their low bits serve as they are.
+class CPrintFilter {
+public:
+    explicit CPrintFilter(std::size_t expected) {
+        std::size_t words = 1;
+        while (words * 64 < 8 * expected) {
+            words *= 2;
+        }
+        m_bits.assign(words, 0);
+        m_mask = words * 64 - 1;
+    }
+    void Add(uint64_t print) { m_bits[(print & m_mask) / 64] |= uint64_t(1) << (print % 64); }
+    bool MayHold(uint64_t print) const {
+        return (m_bits[(print & m_mask) / 64] >> (print % 64)) & 1;
+    }
+
+private:
+    std::vector<uint64_t> m_bits;
+    uint64_t m_mask = 0;
+};
+
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
 template <class Item>
 void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
@@ -352,14 +375,34 @@ public:
 
 private:
     // The topics of one side by exact hash, in file order; taken ones left out.
-    static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken) {
-        CPrintIndex<uint64_t> index(side.topics.size());
+    // Only the topics whose print `other` may hold: where most topics have
+    // no equal one on the other side, the index stays small.
+    static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken,
+                                            const CPrintFilter& other) {
+        auto counted = [&](uint32_t i) {
+            return (!skipTaken || !side.topicTaken[i]) && other.MayHold(side.exact[i]);
+        };
+        std::size_t count = 0;
         for (uint32_t i = 0; i < side.topics.size(); ++i) {
-            if (!skipTaken || !side.topicTaken[i]) {
+            count += counted(i) ? 1 : 0;
+        }
+        CPrintIndex<uint64_t> index(count);
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (counted(i)) {
                 index.Add(side.exact[i], i);
             }
         }
         return index;
+    }
+
+    static CPrintFilter ExactFilter(const CSide& side, bool skipTaken) {
+        CPrintFilter filter(side.topics.size());
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (!skipTaken || !side.topicTaken[i]) {
+                filter.Add(side.exact[i]);
+            }
+        }
+        return filter;
     }
 
     // ---- folders ----
@@ -403,8 +446,8 @@ private:
         m_new.IndexItems();
         // Folders at the same height above two equal topics are proposed as a pair.
         std::unordered_map<uint64_t, uint32_t, CNumberHash> proposed;
-        const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false);
-        const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false);
+        const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false, ExactFilter(m_new, false));
+        const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false, ExactFilter(m_old, false));
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
             const uint64_t print = m_old.exact[o];
             const uint32_t count = newExact.Count(print);
@@ -531,7 +574,7 @@ private:
     // Equal topics pair in file order: the first removed one with the first
     // added one of the same content, and so on.
     void PairEqualTopics() {
-        CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true);
+        CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true, ExactFilter(m_old, true));
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
             uint32_t n = 0;
             if (m_old.topicTaken[o] || !newExact.TakeFirst(m_old.exact[o], n)) {

@@ -75,7 +75,7 @@ bool IsBlank(char c) {
 }
 
 // Bit i set where bytes[i] is blank, for 16 bytes.
-unsigned BlankMask(const char* bytes) {
+uint64_t BlankMask16(const char* bytes) {
 #if defined(__SSE2__)
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i last = _mm_set1_epi8(static_cast<char>(kLastBlank));
@@ -83,9 +83,9 @@ unsigned BlankMask(const char* bytes) {
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, last), last)));
 #else
-    unsigned mask = 0;
+    uint64_t mask = 0;
     for (int i = 0; i < 16; ++i) {
-        mask |= unsigned(IsBlank(bytes[i])) << i;
+        mask |= uint64_t(IsBlank(bytes[i])) << i;
     }
     return mask;
 #endif
@@ -107,15 +107,23 @@ public:
         }
         m_nLast = m_nSize - kWindow;
         m_minima.Offer(WindowAt(m_pBytes, 0));
-        std::size_t base = 0;
-        for (; base + 16 <= m_nSize; base += 16) {
-            for (unsigned mask = BlankMask(m_pBytes + base); mask != 0; mask &= mask - 1) {
-                Blank(base + unsigned(__builtin_ctz(mask)));
+        if (m_nSize < 16) {
+            for (std::size_t i = 0; i < m_nSize; ++i) {
+                if (IsBlank(m_pBytes[i])) {
+                    Blank(i);
+                }
             }
-        }
-        for (; base < m_nSize; ++base) {
-            if (IsBlank(m_pBytes[base])) {
-                Blank(base);
+        } else {
+            // 64 bytes a mask, so that the loops over the blanks end seldom:
+            // each end is a jump mispredicted.
+            std::size_t base = 0;
+            for (; base + 64 <= m_nSize; base += 64) {
+                Blanks(base, BlankMask16(m_pBytes + base) | BlankMask16(m_pBytes + base + 16) << 16 |
+                                 BlankMask16(m_pBytes + base + 32) << 32 |
+                                 BlankMask16(m_pBytes + base + 48) << 48);
+            }
+            if (base < m_nSize) {
+                Blanks(base, RestMask(base));
             }
         }
         EndRun(m_nSize);
@@ -130,6 +138,28 @@ private:
             std::memcpy(reinterpret_cast<char*>(&word) + 1, m_pBytes, m_nSize);
             m_minima.Offer(Mix(word, kSketchMultiplier));
         }
+    }
+
+    void Blanks(std::size_t base, uint64_t mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            Blank(base + unsigned(__builtin_ctzll(mask)));
+        }
+    }
+
+    // The blanks from `base` to the end of a field of at least 16 bytes,
+    // fewer than 64: the last 16 bytes are read again rather than one by one.
+    uint64_t RestMask(std::size_t base) const {
+        const std::size_t rest = m_nSize - base;
+        uint64_t mask = 0;
+        std::size_t done = 0;
+        for (; done + 16 <= rest; done += 16) {
+            mask |= BlankMask16(m_pBytes + base + done) << done;
+        }
+        if (done < rest) {
+            const std::size_t from = m_nSize - 16;  // before base + done
+            mask |= (BlankMask16(m_pBytes + from) >> (base + done - from)) << done;
+        }
+        return mask;
     }
 
     void Blank(std::size_t at) {
