@@ -191,43 +191,6 @@ private:
     uint64_t m_mask = 0;
 };
 
-// Puts keys that come in a few ascending runs (lists of one folder each) in
-// order by the runs' first keys, if the runs then follow each other; false
-// (and the keys as they were) when they do not.
-bool InOrderOfRuns(std::vector<uint64_t>& keys) {
-    struct Run {
-        uint64_t first;
-        std::size_t from;
-        std::size_t to;
-    };
-    std::vector<Run> runs;
-    for (std::size_t i = 0; i < keys.size();) {
-        std::size_t end = i + 1;
-        while (end < keys.size() && keys[end] > keys[end - 1]) {
-            ++end;
-        }
-        runs.push_back({keys[i], i, end});
-        if (runs.size() > keys.size() / 8 + 1) {
-            return false;  // short runs: the sort costs less
-        }
-        i = end;
-    }
-    std::sort(runs.begin(), runs.end(),
-              [](const Run& a, const Run& b) { return a.first < b.first; });
-    for (std::size_t r = 1; r < runs.size(); ++r) {
-        if (keys[runs[r - 1].to - 1] > runs[r].first) {
-            return false;
-        }
-    }
-    std::vector<uint64_t> ordered;
-    ordered.reserve(keys.size());
-    for (const Run& run : runs) {
-        ordered.insert(ordered.end(), keys.begin() + long(run.from), keys.begin() + long(run.to));
-    }
-    keys.swap(ordered);
-    return true;
-}
-
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
 template <class Item>
 void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
@@ -242,9 +205,7 @@ void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
     if (sorted) {
         return;
     }
-    if (!InOrderOfRuns(keyed)) {
-        SortByHighHalf(keyed);
-    }
+    SortByHighHalf(keyed);
     std::vector<Item*> ordered;
     ordered.reserve(items.size());
     for (uint64_t key : keyed) {
