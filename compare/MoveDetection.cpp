@@ -717,29 +717,50 @@ private:
         }
     }
 
-    // Sorts one bucket by value, keeping the order of positions: the bits
-    // above those that name the bucket, a byte at a time, in the cache.
-    // Returns where the sorted keys are (the keys or the buffer).
-    static const uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
+    // One pass of a radix sort by the byte of the keys at `shift`; returns
+    // where the keys went.
+    static uint64_t* SortByByte(uint64_t* keys, uint64_t* other, std::size_t n, int shift) {
+        std::size_t starts[257] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++starts[((keys[i] >> shift) & 0xFF) + 1];
+        }
+        for (int d = 0; d < 256; ++d) {
+            starts[d + 1] += starts[d];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            other[starts[(keys[i] >> shift) & 0xFF]++] = keys[i];
+        }
+        return other;
+    }
+
+    // Sorts one bucket by value, keeping the order of positions, in the
+    // cache: by the two high bytes of the values, then by the whole keys by
+    // insertion, which moves hardly anything, as values alike in their three
+    // bytes named so far are nearly always equal. Should insertion move too
+    // much, the third byte is sorted by as well. Returns where the sorted keys
+    // are (the keys or the buffer).
+    static uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
         const std::size_t from = values.starts[bucket];
         const std::size_t n = values.starts[bucket + 1] - from;
         uint64_t* keys = values.keys.get() + from;
         uint64_t* other = values.buffer.get() + from;
         static_assert(kValueBuckets == 256, "one byte of the value names the bucket");
-        for (int shift = 40; shift < 64; shift += 8) {
-            std::size_t starts[257] = {};
-            for (std::size_t i = 0; i < n; ++i) {
-                ++starts[((keys[i] >> shift) & 0xFF) + 1];
+        uint64_t* sorted = SortByByte(SortByByte(keys, other, n, 48), keys, n, 56);
+        std::size_t moves = 0;
+        for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
+            const uint64_t key = sorted[i];
+            std::size_t j = i;
+            for (; j > 0 && sorted[j - 1] > key; --j) {
+                sorted[j] = sorted[j - 1];
             }
-            for (int d = 0; d < 256; ++d) {
-                starts[d + 1] += starts[d];
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                other[starts[(keys[i] >> shift) & 0xFF]++] = keys[i];
-            }
-            std::swap(keys, other);
+            sorted[j] = key;
+            moves += i - j;
         }
-        return keys;
+        if (moves <= 4 * n) {
+            return sorted;
+        }
+        uint64_t* spare = sorted == keys ? other : keys;
+        return SortByByte(SortByByte(SortByByte(sorted, spare, n, 40), sorted, n, 48), spare, n, 56);
     }
 
     // Calls meet(old position, new position) once per value a sorted old and
