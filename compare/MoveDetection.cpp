@@ -682,33 +682,53 @@ private:
         std::unique_ptr<uint64_t[]> keys;
         std::unique_ptr<uint64_t[]> buffer;  // as many: room to sort each bucket in
         std::vector<std::size_t> starts;
+        std::vector<std::size_t> next;  // per part and bucket: its count, then where its values go
     };
 
     static std::size_t BucketOf(uint32_t value) { return value & (kValueBuckets - 1); }
-
-    static void SizeValues(const CSide& side, const std::vector<uint32_t>& topics,
-                           CSketchValues& values) {
-        values.starts.assign(kValueBuckets + 1, 0);
-        for (const uint32_t topic : topics) {
-            const CTopicSketch& sketch = side.sketches[topic];
-            for (int v = 0; v < sketch.m_nCount; ++v) {
-                ++values.starts[BucketOf(sketch.m_aValues[v]) + 1];
-            }
-        }
-        for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
-            values.starts[bucket + 1] += values.starts[bucket];
-        }
-        // Left unset: they are written before they are read, by threads.
-        values.keys = std::make_unique_for_overwrite<uint64_t[]>(values.starts.back());
-        values.buffer = std::make_unique_for_overwrite<uint64_t[]>(values.starts.back());
+    // The topics of a side are counted and placed in parts, a thread each.
+    static constexpr std::size_t kValueParts = 4;
+    static std::size_t PartStart(std::size_t topics, std::size_t part) {
+        return topics * part / kValueParts;
     }
 
-    // Fills what SizeValues has sized; throws nothing.
-    static void FillValues(const CSide& side, const std::vector<uint32_t>& topics,
-                           CSketchValues& values) {
-        std::size_t next[kValueBuckets];
-        std::copy(values.starts.begin(), values.starts.end() - 1, next);
-        for (uint32_t k = 0; k < topics.size(); ++k) {
+    // Counts the values of a part of the topics per bucket, into `next`.
+    static void CountPart(const CSide& side, const std::vector<uint32_t>& topics, std::size_t part,
+                          CSketchValues& values) {
+        std::size_t* counts = &values.next[part * kValueBuckets];
+        for (std::size_t k = PartStart(topics.size(), part); k < PartStart(topics.size(), part + 1);
+             ++k) {
+            const CTopicSketch& sketch = side.sketches[topics[k]];
+            for (int v = 0; v < sketch.m_nCount; ++v) {
+                ++counts[BucketOf(sketch.m_aValues[v])];
+            }
+        }
+    }
+
+    // Turns the counts into where each bucket, and each part's values in it,
+    // begin, and makes room for the values.
+    static void SizeValues(CSketchValues& values) {
+        std::size_t at = 0;
+        for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
+            values.starts[bucket] = at;
+            for (std::size_t part = 0; part < kValueParts; ++part) {
+                std::size_t& next = values.next[part * kValueBuckets + bucket];
+                const std::size_t count = next;
+                next = at;
+                at += count;
+            }
+        }
+        values.starts[kValueBuckets] = at;
+        // Left unset: they are written before they are read, by threads.
+        values.keys = std::make_unique_for_overwrite<uint64_t[]>(at);
+        values.buffer = std::make_unique_for_overwrite<uint64_t[]>(at);
+    }
+
+    static void FillPart(const CSide& side, const std::vector<uint32_t>& topics, std::size_t part,
+                         CSketchValues& values) {
+        std::size_t* next = &values.next[part * kValueBuckets];
+        for (auto k = uint32_t(PartStart(topics.size(), part));
+             k < PartStart(topics.size(), part + 1); ++k) {
             const CTopicSketch& sketch = side.sketches[topics[k]];
             for (int v = 0; v < sketch.m_nCount; ++v) {
                 const uint32_t value = sketch.m_aValues[v];
@@ -760,7 +780,8 @@ private:
             return sorted;
         }
         uint64_t* spare = sorted == keys ? other : keys;
-        return SortByByte(SortByByte(SortByByte(sorted, spare, n, 40), sorted, n, 48), spare, n, 56);
+        return SortByByte(SortByByte(SortByByte(sorted, spare, n, 40), sorted, n, 48), spare, n,
+                          56);
     }
 
     // Calls meet(old position, new position) once per value a sorted old and
@@ -807,12 +828,31 @@ private:
                                                                 const std::vector<uint32_t>& news) {
         CSketchValues a;
         CSketchValues b;
-        SizeValues(m_old, olds, a);
-        SizeValues(m_new, news, b);
-        constexpr std::size_t kWorthAThread = 16384;
-        RunBoth(
-            olds.size() + news.size() >= kWorthAThread, [&] { FillValues(m_old, olds, a); },
-            [&] { FillValues(m_new, news, b); });
+        for (CSketchValues* values : {&a, &b}) {
+            values->starts.assign(kValueBuckets + 1, 0);
+            values->next.assign(kValueParts * kValueBuckets, 0);
+        }
+        // Each part of both sides on a thread of its own, when there are many.
+        constexpr std::size_t kWorthThreads = 16384;
+        const std::size_t partsWorthAThread =
+            olds.size() + news.size() >= kWorthThreads ? 1 : 2 * kValueParts;
+        auto inParts = [&](auto work) {
+            ParallelFor(
+                2 * kValueParts,
+                [&](std::size_t item) {
+                    const std::size_t part = item % kValueParts;
+                    if (item < kValueParts) {
+                        work(m_old, olds, part, a);
+                    } else {
+                        work(m_new, news, part, b);
+                    }
+                },
+                partsWorthAThread);
+        };
+        inParts(CountPart);
+        SizeValues(a);
+        SizeValues(b);
+        inParts(FillPart);
 
         // Each bucket pair sorted and its meetings counted, then the meetings
         // (old position, new position) written where their bucket's go.
