@@ -168,6 +168,20 @@ void SortByHighHalf(std::vector<uint64_t>& keys) {
     }
 }
 
+// ParallelFor over the two halves of the items at once, when `wide`: twice
+// as many threads, for the steps that every topic of both files goes
+// through.
+template <class Work>
+void ParallelForWide(bool wide, std::size_t count, Work work, std::size_t worthAThread) {
+    const std::size_t half = count / 2;
+    RunBoth(
+        wide, [&] { ParallelFor(half, work, worthAThread); },
+        [&] {
+            ParallelFor(
+                count - half, [&](std::size_t i) { work(half + i); }, worthAThread);
+        });
+}
+
 // Which prints a set of topics may hold, as bits of a table several times
 // larger than the set: a print it does not hold mostly finds its bit clear.
 // The prints are keyed hashes already, so their low bits serve as they are.
@@ -683,6 +697,7 @@ private:
         std::unique_ptr<uint64_t[]> buffer;  // as many: room to sort each bucket in
         std::vector<std::size_t> starts;
         std::vector<std::size_t> next;  // per part and bucket: its count, then where its values go
+        std::vector<uint8_t> counts;    // per topic: its number of values, close at hand
     };
 
     static std::size_t BucketOf(uint32_t value) { return value & (kValueBuckets - 1); }
@@ -699,6 +714,7 @@ private:
         for (std::size_t k = PartStart(topics.size(), part); k < PartStart(topics.size(), part + 1);
              ++k) {
             const CTopicSketch& sketch = side.sketches[topics[k]];
+            values.counts[k] = sketch.m_nCount;
             for (int v = 0; v < sketch.m_nCount; ++v) {
                 ++counts[BucketOf(sketch.m_aValues[v])];
             }
@@ -832,6 +848,8 @@ private:
             values->starts.assign(kValueBuckets + 1, 0);
             values->next.assign(kValueParts * kValueBuckets, 0);
         }
+        a.counts.resize(olds.size());
+        b.counts.resize(news.size());
         // Each part of both sides on a thread of its own, when there are many.
         constexpr std::size_t kWorthThreads = 16384;
         const std::size_t partsWorthAThread =
@@ -856,12 +874,13 @@ private:
 
         // Each bucket pair sorted and its meetings counted, then the meetings
         // (old position, new position) written where their bucket's go.
-        constexpr std::size_t kBucketsWorthAThread = kValueBuckets / 4;
+        constexpr std::size_t kBucketsWorthAThread = kValueBuckets / 8;
+        const bool wide = partsWorthAThread == 1;
         std::vector<const uint64_t*> oldSorted(kValueBuckets);
         std::vector<const uint64_t*> newSorted(kValueBuckets);
         std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
-        ParallelFor(
-            kValueBuckets,
+        ParallelForWide(
+            wide, kValueBuckets,
             [&](std::size_t bucket) {
                 oldSorted[bucket] = SortBucket(a, bucket);
                 newSorted[bucket] = SortBucket(b, bucket);
@@ -876,8 +895,8 @@ private:
             firstMeeting[bucket + 1] += firstMeeting[bucket];
         }
         std::vector<std::pair<uint32_t, uint32_t>> meetings(firstMeeting.back());
-        ParallelFor(
-            kValueBuckets,
+        ParallelForWide(
+            wide, kValueBuckets,
             [&](std::size_t bucket) {
                 std::size_t next = firstMeeting[bucket];
                 MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
@@ -887,8 +906,14 @@ private:
                             });
             },
             kBucketsWorthAThread);
-        a = {};
-        b = {};
+        a.keys.reset();
+        a.buffer.reset();
+        b.keys.reset();
+        b.buffer.reset();
+        // The fewer values of the sketches of two listed topics.
+        auto fewestValues = [&](uint32_t o, uint32_t n) {
+            return std::min<int>(a.counts[o], b.counts[n]);
+        };
 
         // The new positions each old topic met, old topic by old topic.
         std::vector<uint32_t> metFrom(olds.size() + 1, 0);
@@ -910,6 +935,14 @@ private:
         std::vector<std::pair<uint32_t, uint32_t>> candidates;
         std::vector<std::pair<int, uint32_t>> shared;  // (-shared values, new position)
         for (uint32_t o = 0; o < olds.size(); ++o) {
+            // Most topics meet none, or one other by one value: a candidate
+            // only when a sketch holds no more than that value.
+            if (metFrom[o + 1] - metFrom[o] <= 1) {
+                if (metFrom[o] < metFrom[o + 1] && fewestValues(o, met[metFrom[o]]) <= 1) {
+                    candidates.push_back({olds[o], news[met[metFrom[o]]]});
+                }
+                continue;
+            }
             shared.clear();
             for (uint32_t m = metFrom[o]; m < metFrom[o + 1]; ++m) {
                 const uint32_t k = met[m];
@@ -925,9 +958,7 @@ private:
             // value is then as telling as two of a full sketch.
             std::size_t kept = 0;
             for (const auto& entry : shared) {
-                const int fewest = std::min<int>(m_old.sketches[olds[o]].m_nCount,
-                                                 m_new.sketches[news[entry.second]].m_nCount);
-                if (-entry.first >= std::min(2, fewest)) {
+                if (-entry.first >= std::min(2, fewestValues(o, entry.second))) {
                     shared[kept++] = entry;
                 }
             }
