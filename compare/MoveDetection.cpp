@@ -189,7 +189,7 @@ class CPrintFilter {
 public:
     explicit CPrintFilter(std::size_t expected) {
         std::size_t words = 1;
-        while (words * 64 < 8 * expected) {
+        while (words * 64 < 16 * expected) {
             words *= 2;
         }
         m_bits.assign(words, 0);
@@ -588,10 +588,12 @@ private:
     // Equal topics pair in file order: the first removed one with the first
     // added one of the same content, and so on.
     void PairEqualTopics() {
+        const CPrintFilter newPrints = ExactFilter(m_new, true);
         CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true, ExactFilter(m_old, true));
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
             uint32_t n = 0;
-            if (m_old.topicTaken[o] || !newExact.TakeFirst(m_old.exact[o], n)) {
+            if (m_old.topicTaken[o] || !newPrints.MayHold(m_old.exact[o]) ||
+                !newExact.TakeFirst(m_old.exact[o], n)) {
                 continue;
             }
             const Topic& x = *m_old.topics[o];
