@@ -16,8 +16,11 @@ namespace {
 
 constexpr std::size_t kWindow = 8;
 // Bytes up to this one (space, tab, line breaks, other control bytes) are
-// blank: a window starts after each.
+// blank. A window starts this many bytes before each: the end of a word, the
+// blank and the start of the next, which few texts share by chance (a window
+// inside one word would be as common as the word).
 constexpr unsigned char kLastBlank = 0x20;
+constexpr std::size_t kBeforeBlank = 2;
 // A run of this many non-blank bytes (no prose word is that long) is sketched
 // at every position, so that texts without blanks are sketched too.
 constexpr std::size_t kLongRun = 32;
@@ -91,9 +94,7 @@ uint64_t BlankMask16(const char* bytes) {
 #endif
 }
 
-// The windows of a field that go into its sketch (see SketchTopic). Texts
-// that share a stretch share its windows, as the choice looks only at the
-// bytes themselves; in prose about one position in seven starts a window.
+// The windows of a field that go into its sketch (see TopicPrint.h).
 class CWindowPicker {
 public:
     CWindowPicker(std::string_view field, CBinMinima& minima)
@@ -118,7 +119,8 @@ public:
             // each end is a jump mispredicted.
             std::size_t base = 0;
             for (; base + 64 <= m_nSize; base += 64) {
-                Blanks(base, BlankMask16(m_pBytes + base) | BlankMask16(m_pBytes + base + 16) << 16 |
+                Blanks(base, BlankMask16(m_pBytes + base) |
+                                 BlankMask16(m_pBytes + base + 16) << 16 |
                                  BlankMask16(m_pBytes + base + 32) << 32 |
                                  BlankMask16(m_pBytes + base + 48) << 48);
             }
@@ -165,8 +167,8 @@ private:
     void Blank(std::size_t at) {
         EndRun(at);
         m_nRun = at + 1;
-        if (m_nRun <= m_nLast) {
-            m_minima.Offer(WindowAt(m_pBytes, m_nRun));
+        if (at >= kBeforeBlank && at - kBeforeBlank <= m_nLast) {
+            m_minima.Offer(WindowAt(m_pBytes, at - kBeforeBlank));
         }
     }
 
@@ -174,7 +176,7 @@ private:
     // offers every window that starts inside it.
     void EndRun(std::size_t end) {
         if (end - m_nRun >= kLongRun) {
-            for (std::size_t i = m_nRun + 1; i < end && i <= m_nLast; ++i) {
+            for (std::size_t i = m_nRun; i < end && i <= m_nLast; ++i) {
                 m_minima.Offer(WindowAt(m_pBytes, i));
             }
         }

@@ -71,9 +71,9 @@ TEST(TopicPrintTest, SketchesOfSimilarTextsShareValues) {
 }
 
 // The sketch as its definition reads, one window at a time: the windows
-// that start a field, follow a blank byte (up to 0x20), lie in a run of 32
-// or more non-blank bytes, or end the field; a field shorter than a window is
-// one value of its own.
+// that start or end a field, start two bytes before a blank byte (up to
+// 0x20), or start in a run of 32 or more non-blank bytes; a field shorter
+// than a window is one value of its own.
 class CPlainSketch {
 public:
     void Offer(std::string_view field) {
@@ -97,7 +97,7 @@ public:
                 ++to;
             }
             const bool longRun = !blank(i) && to - from >= 32;
-            if (i == 0 || blank(i - 1) || longRun || i + kWindow == n) {
+            if (i == 0 || blank(i + 2) || longRun || i + kWindow == n) {
                 uint64_t word;
                 std::memcpy(&word, field.data() + i, sizeof word);
                 Take(word);
