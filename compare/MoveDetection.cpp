@@ -320,7 +320,64 @@ std::string Joined(const Topic& topic) {
     return bytes;
 }
 
-// The length of the longest common subsequence of the two topics' bytes.
+// The length of the longest common subsequence of two byte strings, as L.
+// Allison and T. I. Dix count it bit-parallel (in H. Hyyro's form): bit i of
+// the row is clear where the common length of `a` up to i with `b` so far
+// grows, and each byte of `b` advances the row by a few steps per 64 bytes
+// of `a`. Throws std::bad_alloc.
+uint32_t BitParallelCommon(std::string_view a, std::string_view b) {
+    constexpr std::size_t kBits = 64;
+    const std::size_t words = (a.size() + kBits - 1) / kBits;
+    std::vector<uint64_t> where(256 * words, 0);  // per byte value, where `a` holds it
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        where[static_cast<unsigned char>(a[i]) * words + i / kBits] |= uint64_t(1) << (i % kBits);
+    }
+    std::vector<uint64_t> row(words, ~uint64_t(0));
+    for (const char c : b) {
+        const uint64_t* match = &where[static_cast<unsigned char>(c) * words];
+        uint64_t carry = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+            const uint64_t v = row[w];
+            const uint64_t u = v & match[w];
+            uint64_t sum = v + u;
+            const uint64_t over = sum < v ? 1 : 0;
+            sum += carry;
+            carry = over | (sum < carry ? 1 : 0);
+            row[w] = sum | (v - u);
+        }
+    }
+    std::size_t common = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        uint64_t grown = ~row[w];
+        if (a.size() - w * kBits < kBits) {
+            grown &= (uint64_t(1) << (a.size() - w * kBits)) - 1;
+        }
+        common += std::size_t(__builtin_popcountll(grown));
+    }
+    return uint32_t(common);
+}
+
+// Above this many steps (64 bytes of one topic against one byte of the
+// other) the diff, whose work grows with the differences only, decides alone.
+constexpr std::size_t kMostCountSteps = std::size_t(1) << 16;
+
+// Whether two topics may be at least as similar as a move needs: false only
+// when a count of their common bytes, cheap for the short topics most
+// candidates are, says they are not.
+bool MayBeSimilar(const Topic& a, const Topic& b) {
+    const std::string x = Joined(a);
+    const std::string y = Joined(b);
+    const std::string_view shorter = x.size() <= y.size() ? x : y;
+    const std::string_view longer = x.size() <= y.size() ? y : x;
+    if ((shorter.size() + 63) / 64 * longer.size() > kMostCountSteps) {
+        return true;
+    }
+    const uint32_t common = BitParallelCommon(shorter, longer);
+    return 100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * (x.size() + y.size());
+}
+
+// The length of the longest common subsequence of the two topics' bytes, as
+// the character diff finds it.
 uint32_t CommonBytes(const Topic& a, const Topic& b) {
     const std::string x = Joined(a);
     const std::string y = Joined(b);
@@ -634,7 +691,9 @@ private:
                         return;
                     }
                     try {
-                        commons[from + k] = CommonBytes(x, y);
+                        if (MayBeSimilar(x, y)) {
+                            commons[from + k] = CommonBytes(x, y);
+                        }
                     } catch (...) {
                         failures[k] = std::current_exception();
                     }
