@@ -13,8 +13,9 @@
 // Whether an item is a difference of its own: a removed or added folder, or a
 // removed, added or changed topic. A changed folder only holds differences, and
 // everything inside a folder on one side only belongs to that folder's change.
-// The stops of "next change" are the items below folder records for which this
-// holds; the filter "only differences" keeps them and the records.
+// Without moves, the stops of "next change" are the items below folder records
+// for which this holds; the filter "only differences" keeps them and the
+// records. With moves shown the window's own rules add the ends of moves.
 inline bool IsDifferenceItem(const CDiffItem& item) {
     return !item.IsNull() && item.GetKind() != DiffItemKind::FolderRecord &&
            item.GetState() != DiffState::Same;

@@ -1,6 +1,8 @@
 #include "iolib/String.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "iolib/ByteOrder.h"
@@ -8,6 +10,9 @@
 #include "iolib/TextBlock.h"
 
 namespace IOLib {
+
+// Two strings make most of a topic (see Topic).
+static_assert(sizeof(String) == 8 && alignof(String) == 2, "a string grew beyond 8 bytes");
 
 namespace {
 constexpr unsigned kShortHeaderSize = 1;
@@ -49,12 +54,15 @@ void String::Assign(std::string_view text) {
         Release();
         SetData(g_emptyText + 1);
     } else {
-        char* block = new char[text.size() + 2];
+        auto block = std::make_unique_for_overwrite<char[]>(text.size() + 2);
+        if (!PackedPointer<const char>::Fits(block.get() + 1)) {
+            throw std::bad_alloc();
+        }
         block[0] = kOwnedMark;
-        std::memcpy(block + 1, text.data(), text.size());
+        std::memcpy(block.get() + 1, text.data(), text.size());
         block[text.size() + 1] = '\0';
         Release();
-        SetData(block + 1);
+        SetData(block.release() + 1);
     }
     length = static_cast<uint16_t>(text.size());
 }

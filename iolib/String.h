@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "iolib/PackedPointer.h"
 #include "iolib/Serializable.h"
 
 namespace IOLib {
@@ -12,7 +13,7 @@ namespace IOLib {
 // A length-prefixed text of 0 to 65535 bytes: one length byte (0..254), or the
 // marker 0xFF and a 16-bit little-endian length.
 //
-// A String is a plain record of 10 bytes, without a table pointer and aligned to
+// A String is a plain record of 8 bytes, without a table pointer and aligned to
 // 2 bytes, so that a topic of two strings stays small: files of tiny records hold
 // tens of millions of them. Its text either lies in the block of the Help that
 // was read in place (the Help owns it) or in a block of the string's own. The
@@ -42,11 +43,7 @@ public:
     unsigned Deserialize(const void* input, unsigned length);
 
     // The text followed by a zero byte; null until the string is first read or assigned.
-    const char* GetData() const {
-        const char* data;
-        std::memcpy(&data, m_data, sizeof data);
-        return data;
-    }
+    const char* GetData() const { return m_data.Get(); }
 
     // Every byte of the text, zero bytes included: the one view of a text that
     // keys, comparison, diffs, labels, views and reports all use.
@@ -66,13 +63,13 @@ private:
 
     static constexpr char kOwnedMark = 1;
 
-    void SetData(const char* data) { std::memcpy(m_data, &data, sizeof data); }
+    void SetData(const char* data) { m_data = data; }
     void Release();
 
     // The address of `length` bytes and a zero byte, null until the string is
-    // first read or assigned; every empty text shares one zero byte. Kept as
-    // bytes so that the record needs no 8-byte alignment.
-    unsigned char m_data[sizeof(const char*)] = {};
+    // first read or assigned; every empty text shares one zero byte. Packed so
+    // that the record needs neither 8 bytes for it nor 8-byte alignment.
+    PackedPointer<const char> m_data;
 };
 
 }  // namespace IOLib

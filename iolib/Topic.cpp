@@ -8,7 +8,7 @@
 namespace IOLib {
 
 // The size that the tiniest files' memory bound rests on (see the README).
-static_assert(sizeof(Topic) <= 32, "a topic grew beyond 32 bytes");
+static_assert(sizeof(Topic) <= 28, "a topic grew beyond 28 bytes");
 
 Topic::~Topic() = default;
 

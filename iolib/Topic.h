@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "iolib/PackedPointer.h"
 #include "iolib/Serializable.h"
 #include "iolib/String.h"
 
@@ -11,7 +12,7 @@ namespace IOLib {
 class HelpFolder;
 
 // A plain record without a table pointer, held by value in its folder's array:
-// 32 bytes, since a file of nothing but empty topics holds one per 6 bytes.
+// 28 bytes, since a file of nothing but empty topics holds one per 6 bytes.
 class Topic {
 public:
     // number (4) + empty title (1) + empty text (1)
@@ -28,7 +29,7 @@ public:
     String title;
     String text;
     uint32_t number = 0;
-    HelpFolder* parent = nullptr;  // not owned
+    PackedPointer<HelpFolder> parent;  // not owned; null until read
 };
 
 }  // namespace IOLib

@@ -4,7 +4,7 @@
 
 #include <QTextEdit>
 
-#include "compare/DiffCounts.h"
+#include "viewer/ChangeStops.h"
 #include "viewer/DiffFilterProxy.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
@@ -37,6 +37,17 @@ std::vector<FieldPlace> PlacesOf(const CTopicFormView& form) {
 CChangeNavigator::CChangeNavigator(CHelpDiffFrame& frame, QObject* parent)
     : QObject(parent), m_frame(frame) {}
 
+CChangeNavigator::~CChangeNavigator() = default;
+
+const CChangeStops& CChangeNavigator::GetStops() const {
+    const CDiffTreeModel* model = m_frame.GetTreeView()->GetDiffModel();
+    const CMoves* moves = model ? model->GetMoves() : nullptr;
+    if (!m_pStops || m_pStops->GetMoves() != moves) {
+        m_pStops = std::make_unique<CChangeStops>(moves);
+    }
+    return *m_pStops;
+}
+
 QModelIndex CChangeNavigator::FindStop(const QModelIndex& from, bool forward) const {
     const CDudadivTreeView& tree = *m_frame.GetTreeView();
     const CDiffTreeModel* model = tree.GetDiffModel();
@@ -44,14 +55,12 @@ QModelIndex CChangeNavigator::FindStop(const QModelIndex& from, bool forward) co
     if (!model || !filter) {
         return QModelIndex();
     }
-    // Only folder records hold stops; every item below another folder belongs
-    // to that folder's own change, or to none.
+    const CChangeStops& stops = GetStops();
     const IndexTest enter = [&](const QModelIndex& at) {
-        return model->GetItem(at).GetKind() == DiffItemKind::FolderRecord && filter->Keeps(at);
+        return stops.Enters(model->GetMoveItem(at)) && filter->Keeps(at);
     };
     const IndexTest found = [&](const QModelIndex& at) {
-        return IsDifferenceItem(model->GetItem(at)) &&
-               model->GetItem(at.parent()).GetKind() == DiffItemKind::FolderRecord &&
+        return stops.IsStop(model->GetMoveItem(at), model->GetMoveItem(at.parent())) &&
                filter->Keeps(at);
     };
     const QModelIndex source = tree.SourceIndex(from);
@@ -91,6 +100,12 @@ bool CChangeNavigator::Step(bool forward) {
 bool CChangeNavigator::StepInTopic(bool forward) {
     auto* form = qobject_cast<CTopicFormView*>(m_frame.GetRightView());
     if (!form || form->GetMode() != IDC_MODE_MERGE) {
+        return false;
+    }
+    const CDudadivTreeView& tree = *m_frame.GetTreeView();
+    if (const CDiffTreeModel* model = tree.GetDiffModel();
+        model && model->GetMoveItem(tree.SourceIndex(tree.currentIndex())).GetState() ==
+                     MoveItemState::MovedAway) {
         return false;
     }
     const std::vector<FieldPlace> places = PlacesOf(*form);

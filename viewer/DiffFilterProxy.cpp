@@ -94,11 +94,19 @@ bool CDiffFilterProxy::hasChildren(const QModelIndex& parent) const {
     if (!source.isValid() || !m_pModel->hasChildren(source)) {
         return false;
     }
-    const CDiffItem item = m_pModel->GetItem(source);
+    const CMoveItem item = m_pModel->GetMoveItem(source);
     if (m_pSearch) {
-        return m_pSearch->HoldsKept(item.GetObject());
+        return m_pSearch->HoldsKept(item.GetItem().GetObject());
+    }
+    if (!m_bOnlyDifferences) {
+        return true;
+    }
+    // A folder moved here holds the comparison of both folders, which may
+    // differ in nothing but the name.
+    if (const CFolderMove* move = item.GetFolderMove()) {
+        return move->GetDiff().HasDifference();
     }
     // A folder record holds a difference unless it is the root of equal files;
     // inside a folder on one side only, every item is kept.
-    return !m_bOnlyDifferences || item.GetState() != DiffState::Same;
+    return item.GetItem().GetState() != DiffState::Same;
 }

@@ -1,7 +1,15 @@
 #include "viewer/DiffStatusBar.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
+#include <QStyle>
 
 namespace {
 
@@ -12,35 +20,41 @@ public:
     using QLabel::QLabel;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+    void paintEvent(QPaintEvent* event) override {
         const QRect room = contentsRect();
+        if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);  // whole, and selectable where it may be
+            return;
+        }
+        QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         painter.drawText(room, static_cast<int>(alignment()),
                          fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
     }
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* objectName, bool elided) {
-    QLabel* label = elided ? new CElidedLabel(parent) : new QLabel(parent);
+QLabel* MakeLabel(QWidget* parent, const char* objectName) {
+    QLabel* label = new CElidedLabel(parent);
     label->setObjectName(QString::fromUtf8(objectName));
-    if (!elided) {
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
     return label;
 }
+
+// The share of the width that the texts on the left may take from the totals.
+constexpr double kLeftShare = 0.6;
 
 }  // namespace
 
 CDiffStatusBar::CDiffStatusBar(QWidget* parent)
     : QStatusBar(parent),
-      m_pNote(MakeLabel(this, "note", true)),
-      m_pBelow(MakeLabel(this, "below", true)),
-      m_pTotals(MakeLabel(this, "totals", false)) {
+      m_pNote(MakeLabel(this, "note")),
+      m_pBelow(MakeLabel(this, "below")),
+      m_pTotals(MakeLabel(this, "totals")) {
     setSizeGripEnabled(false);
     m_pNote->setAccessibleDescription(QString::fromUtf8("Сообщение"));
     m_pBelow->setAccessibleDescription(QString::fromUtf8("Изменения в выбранной папке"));
     m_pTotals->setAccessibleDescription(QString::fromUtf8("Итоги сравнения"));
+    m_pTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pTotals->setMinimumWidth(1);  // cut short by FitTexts, never widening the window
     // The texts on the left are cut short rather than widen the window.
     for (QLabel* label : {m_pNote, m_pBelow}) {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -49,6 +63,59 @@ CDiffStatusBar::CDiffStatusBar(QWidget* parent)
     addPermanentWidget(m_pTotals);
     m_pNote->hide();
     m_pBelow->hide();
+}
+
+QLabel* CDiffStatusBar::MakeElidedLabel(QWidget* parent) {
+    return new CElidedLabel(parent);
+}
+
+bool CDiffStatusBar::event(QEvent* event) {
+    // A label's text or visibility changed, or the bar's width: share it anew.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+        FitTexts();
+    }
+    return QStatusBar::event(event);
+}
+
+// The texts on the left (what is selected, a message) get the room they need
+// up to a share of the width, and the totals the rest; only what has no room
+// is cut short. Without a limit, the long totals with the moves would leave
+// the selected item's texts a few letters at the usual width of the window.
+void CDiffStatusBar::FitTexts() {
+    std::vector<std::pair<QLabel*, int>> left;
+    int wanted = 0;
+    for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label != m_pTotals && !label->isHidden()) {
+            const QMargins margins = label->contentsMargins();
+            const int width = label->fontMetrics().horizontalAdvance(label->text()) +
+                              margins.left() + margins.right() + label->margin() * 2 + 2;
+            left.emplace_back(label, width);
+            wanted += width;
+        }
+    }
+    const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    const int room =
+        std::max(0, contentsRect().width() - spacing * static_cast<int>(left.size() + 2));
+    const int totalsWanted = m_pTotals->sizeHint().width();
+    int totalsRoom = QWIDGETSIZE_MAX;
+    double scale = 1.0;
+    if (!left.empty() && wanted + totalsWanted > room) {
+        const int leftRoom =
+            std::min(wanted, std::max(room - totalsWanted, static_cast<int>(room * kLeftShare)));
+        totalsRoom = std::max(1, room - leftRoom);
+        scale = static_cast<double>(leftRoom) / wanted;
+    }
+    for (const auto& [label, width] : left) {
+        const int most = totalsRoom == QWIDGETSIZE_MAX
+                             ? QWIDGETSIZE_MAX
+                             : std::max(1, static_cast<int>(width * scale));
+        if (label->maximumWidth() != most) {
+            label->setMaximumWidth(most);
+        }
+    }
+    if (m_pTotals->maximumWidth() != totalsRoom) {
+        m_pTotals->setMaximumWidth(totalsRoom);
+    }
 }
 
 QString CDiffStatusBar::CountsText(const CDiffCounts& counts) {
@@ -62,22 +129,39 @@ QString CDiffStatusBar::CountsText(const CDiffCounts& counts) {
         .arg(counts.addedFolders);
 }
 
+QString CDiffStatusBar::CountsText(const CMoveCountsOf& counts) {
+    const CDiffCounts& items = counts.items;
+    return QString::fromUtf8(
+               "Изменено тем: %1, удалено: %2, добавлено: %3, перемещено: %4; "
+               "папок удалено: %5, добавлено: %6, перемещено: %7")
+        .arg(items.changedTopics)
+        .arg(items.removedTopics)
+        .arg(items.addedTopics)
+        .arg(counts.movedTopics)
+        .arg(items.removedFolders)
+        .arg(items.addedFolders)
+        .arg(counts.movedFolders);
+}
+
 QString CDiffStatusBar::TotalsText(const CDiffCounts& totals, bool differs) {
     return differs ? CountsText(totals) : QString::fromUtf8("Файлы совпадают");
 }
 
+QString CDiffStatusBar::TotalsText(const CMoveCountsOf& totals, bool differs) {
+    return differs ? CountsText(totals) : QString::fromUtf8("Файлы совпадают");
+}
+
+namespace {
+
+struct CountWords {
+    std::size_t count;
+    const char* words;
+};
+
 // Only what there is, so that the text fits beside the totals.
-QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
-    const struct {
-        std::size_t count;
-        const char* words;
-    } parts[] = {
-        {below.changedTopics, "изменено тем: %1"},   {below.removedTopics, "удалено тем: %1"},
-        {below.addedTopics, "добавлено тем: %1"},    {below.removedFolders, "удалено папок: %1"},
-        {below.addedFolders, "добавлено папок: %1"},
-    };
+QString BelowWords(std::initializer_list<CountWords> parts) {
     QStringList texts;
-    for (const auto& part : parts) {
+    for (const CountWords& part : parts) {
         if (part.count != 0) {
             texts << QString::fromUtf8(part.words).arg(part.count);
         }
@@ -88,14 +172,55 @@ QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
     return QString::fromUtf8("В этой папке ") + texts.join(QStringLiteral(", "));
 }
 
+}  // namespace
+
+QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
+    return BelowWords({
+        {below.changedTopics, "изменено тем: %1"},
+        {below.removedTopics, "удалено тем: %1"},
+        {below.addedTopics, "добавлено тем: %1"},
+        {below.removedFolders, "удалено папок: %1"},
+        {below.addedFolders, "добавлено папок: %1"},
+    });
+}
+
+QString CDiffStatusBar::BelowText(const CMoveCountsOf& below) {
+    const CDiffCounts& items = below.items;
+    return BelowWords({
+        {items.changedTopics, "изменено тем: %1"},
+        {items.removedTopics, "удалено тем: %1"},
+        {items.addedTopics, "добавлено тем: %1"},
+        {below.movedTopics, "перемещено тем: %1"},
+        {items.removedFolders, "удалено папок: %1"},
+        {items.addedFolders, "добавлено папок: %1"},
+        {below.movedFolders, "перемещено папок: %1"},
+    });
+}
+
 void CDiffStatusBar::SetTotals(const CDiffCounts& totals, bool differs) {
-    m_pTotals->setText(TotalsText(totals, differs));
-    m_pTotals->setToolTip(m_pTotals->text());
+    SetTotalsText(TotalsText(totals, differs));
+}
+
+void CDiffStatusBar::SetTotals(const CMoveCountsOf& totals, bool differs) {
+    SetTotalsText(TotalsText(totals, differs));
+}
+
+void CDiffStatusBar::SetTotalsText(const QString& text) {
+    m_pTotals->setText(text);
+    m_pTotals->setToolTip(text);
 }
 
 void CDiffStatusBar::ShowBelow(const CDiffCounts& below) {
-    m_pBelow->setText(BelowText(below));
-    m_pBelow->setToolTip(m_pBelow->text());  // the whole text where it is cut short
+    ShowBelowText(BelowText(below));
+}
+
+void CDiffStatusBar::ShowBelow(const CMoveCountsOf& below) {
+    ShowBelowText(BelowText(below));
+}
+
+void CDiffStatusBar::ShowBelowText(const QString& text) {
+    m_pBelow->setText(text);
+    m_pBelow->setToolTip(text);  // the whole text where it is cut short
     m_pBelow->show();
 }
 

@@ -3,12 +3,14 @@
 #include <QStatusBar>
 
 #include "compare/DiffCounts.h"
+#include "viewer/MoveCounts.h"
 
 class QLabel;
 
 // The comparison window's status bar: a message (the end of the changes, what
 // a search found), the counts below the selected folder, and the totals of
-// the comparison. Every text is a label, so that assistive technology reads it.
+// the comparison. Every text is a label, so that assistive technology reads it
+// whole; a text with no room for all of it ends in "…" and has it in its tooltip.
 class CDiffStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -17,23 +19,41 @@ public:
 
     // "Изменено тем: 12, удалено: 3, добавлено: 5; папок удалено: 1, добавлено: 2".
     static QString CountsText(const CDiffCounts& counts);
+    // With the moves shown: "Изменено тем: 12, удалено: 1, добавлено: 3,
+    // перемещено: 2; папок удалено: 1, добавлено: 1, перемещено: 1".
+    static QString CountsText(const CMoveCountsOf& counts);
     // The totals, or "Файлы совпадают" when the files do not differ.
     static QString TotalsText(const CDiffCounts& totals, bool differs);
+    static QString TotalsText(const CMoveCountsOf& totals, bool differs);
     // "В этой папке изменено тем: 2, удалено папок: 1": the counts that are not 0.
     static QString BelowText(const CDiffCounts& below);
+    static QString BelowText(const CMoveCountsOf& below);
 
     void SetTotals(const CDiffCounts& totals, bool differs);
+    void SetTotals(const CMoveCountsOf& totals, bool differs);
     // The counts below a selected folder; nothing while no folder is selected.
     void ShowBelow(const CDiffCounts& below);
+    void ShowBelow(const CMoveCountsOf& below);
     void HideBelow();
     void ShowNote(const QString& text);
     void ClearNote();
+
+    // A label for the left of the bar, which ends its text with "…" where it
+    // has no room for all of it.
+    static QLabel* MakeElidedLabel(QWidget* parent);
 
     QLabel* GetNoteLabel() const { return m_pNote; }
     QLabel* GetBelowLabel() const { return m_pBelow; }
     QLabel* GetTotalsLabel() const { return m_pTotals; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void FitTexts();
+    void SetTotalsText(const QString& text);
+    void ShowBelowText(const QString& text);
+
     QLabel* m_pNote;
     QLabel* m_pBelow;
     QLabel* m_pTotals;

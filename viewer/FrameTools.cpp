@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 #include "viewer/ChangeNavigator.h"
+#include "viewer/ChangeStops.h"
 #include "viewer/DiffFilterProxy.h"
 #include "viewer/DiffStatusBar.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
 #include "viewer/HelpDiffFrame.h"
+#include "viewer/MoveCounts.h"
 #include "viewer/TreeOrder.h"
 #include "viewer/TreeSearchBar.h"
 
@@ -63,23 +65,46 @@ CFrameTools::CFrameTools(CHelpDiffFrame& frame)
         m_expanded.remove(QPersistentModelIndex(tree->SourceIndex(view)));
     });
     // The tree laid out anew (with the moves or without): a search looks again.
+    // The counts follow the tree.
     connect(tree->GetDiffModel(), &QAbstractItemModel::modelReset, this, [this] {
         m_wanted = QPersistentModelIndex();
         m_expanded.clear();
         CDiffFilterProxy& filter = *m_frame.GetTreeView()->GetFilter();
         if (filter.GetSearchResult()) {
-            filter.SetFilters(filter.IsOnlyDifferences(), Search(filter.IsOnlyDifferences()));
+            std::shared_ptr<const CSearchResult> result = Search(filter.IsOnlyDifferences());
+            m_pSearchBar->ShowFound(result->GetMatchCount(), true);
+            filter.SetFilters(filter.IsOnlyDifferences(), std::move(result));
         }
+        ShowTotals();
     });
     const QModelIndex root = tree->model()->index(0, 0);
     if (tree->isExpanded(root)) {
         m_expanded.insert(QPersistentModelIndex(tree->SourceIndex(root)));
     }
-    m_pStatusBar->SetTotals(m_pCounts->GetTotals(), m_frame.Differs());
+    ShowTotals();
     OnCurrentChanged(tree->currentIndex());
 }
 
 CFrameTools::~CFrameTools() = default;
+
+const CMoveCounts* CFrameTools::GetMoveCounts() const {
+    const CMoves* moves = m_frame.GetTreeView()->GetDiffModel()->GetMoves();
+    if (!moves) {
+        return nullptr;
+    }
+    if (!m_pMoveCounts || &m_pMoveCounts->GetMoves() != moves) {
+        m_pMoveCounts = std::make_unique<CMoveCounts>(m_frame.GetRootDiff(), *moves);
+    }
+    return m_pMoveCounts.get();
+}
+
+void CFrameTools::ShowTotals() {
+    if (const CMoveCounts* moved = GetMoveCounts()) {
+        m_pStatusBar->SetTotals(moved->GetTotals(), m_frame.Differs());
+    } else {
+        m_pStatusBar->SetTotals(m_pCounts->GetTotals(), m_frame.Differs());
+    }
+}
 
 void CFrameTools::MakeActions() {
     QStyle* style = m_frame.style();
@@ -173,12 +198,17 @@ void CFrameTools::OnCurrentChanged(const QModelIndex& current) {
         m_wanted = QPersistentModelIndex();
         m_pStatusBar->ClearNote();
     }
-    const CDiffItem item = m_frame.GetTreeView()->ItemAt(current);
-    // Below the root lies everything: the totals say it already.
-    if (item.IsFolder() && current.parent().isValid()) {
-        m_pStatusBar->ShowBelow(m_pCounts->GetBelow(item));
-    } else {
+    const CDudadivTreeView& tree = *m_frame.GetTreeView();
+    const CMoveItem item = tree.GetDiffModel()->GetMoveItem(tree.SourceIndex(current));
+    // Below the root lies everything: the totals say it already. A folder that
+    // moved away shows nothing below it; its place's label tells where it went.
+    if (!item.GetItem().IsFolder() || !current.parent().isValid() ||
+        item.GetState() == MoveItemState::MovedAway) {
         m_pStatusBar->HideBelow();
+    } else if (const CMoveCounts* moved = GetMoveCounts()) {
+        m_pStatusBar->ShowBelow(moved->GetBelow(item.GetItem()));
+    } else {
+        m_pStatusBar->ShowBelow(m_pCounts->GetBelow(item.GetItem()));
     }
 }
 
@@ -260,8 +290,9 @@ void CFrameTools::ExpandChanges() {
     CDudadivTreeView& tree = *m_frame.GetTreeView();
     const CDiffTreeModel& model = *tree.GetDiffModel();
     const CDiffFilterProxy& filter = *tree.GetFilter();
-    // Only folder records lie on the way to a difference: every other folder
-    // is a difference itself or holds none.
+    const CChangeStops& stops = m_pNavigator->GetStops();
+    // Only the folders that the steps from change to change look into lie on
+    // the way to one: every other folder is a difference itself or holds none.
     QModelIndexList records;
     std::vector<QModelIndex> pending{model.GetRootIndex()};
     while (!pending.empty()) {
@@ -277,7 +308,7 @@ void CFrameTools::ExpandChanges() {
         records << view;
         for (int row = model.rowCount(at); row-- > 0;) {
             const QModelIndex child = model.index(row, 0, at);
-            if (model.GetItem(child).GetKind() == DiffItemKind::FolderRecord) {
+            if (stops.Enters(model.GetMoveItem(child))) {
                 pending.push_back(child);
             }
         }
@@ -287,6 +318,13 @@ void CFrameTools::ExpandChanges() {
 
 void CFrameTools::OpenSearch() {
     m_pSearchBar->Open();
+}
+
+void CFrameTools::CloseSearch() {
+    if (m_pSearchBar->isVisibleTo(&m_frame) ||
+        m_frame.GetTreeView()->GetFilter()->GetSearchResult()) {
+        m_pSearchBar->Close();
+    }
 }
 
 void CFrameTools::RunSearch() {

@@ -13,6 +13,7 @@ class QAction;
 class QToolBar;
 class CChangeNavigator;
 class CDiffStatusBar;
+class CMoveCounts;
 class CHelpDiffFrame;
 class CTreeSearchBar;
 
@@ -40,12 +41,16 @@ public:
     // Expands every folder that the tree shows on the way to a difference.
     void ExpandChanges();
     void OpenSearch();
+    // Closes the find field, as Esc in it does: the whole tree shows again.
+    void CloseSearch();
     // Searches for the find field's text at once (an empty text ends the search).
     void RunSearch();
     void FindMatch(bool forward);
     void CopyName() const;
 
     const CComparisonCounts& GetCounts() const { return *m_pCounts; }
+    // The counts of the tree with its moves, while it shows them; else null.
+    const CMoveCounts* GetMoveCounts() const;
     CChangeNavigator* GetNavigator() const { return m_pNavigator; }
     CDiffStatusBar* GetStatusBar() const { return m_pStatusBar; }
     CTreeSearchBar* GetSearchBar() const { return m_pSearchBar; }
@@ -61,13 +66,16 @@ private:
     void MakeActions();
     void MakeWidgets();
     void OnCurrentChanged(const QModelIndex& current);
+    // The totals of the tree as it is laid out, with or without the moves.
+    void ShowTotals();
     void ApplyFilters(bool only, std::shared_ptr<const CSearchResult> search);
     std::shared_ptr<const CSearchResult> Search(bool onlyDifferences) const;
     void ExpandSearchResult();
 
     CHelpDiffFrame& m_frame;
     std::unique_ptr<CComparisonCounts> m_pCounts;
-    CChangeNavigator* m_pNavigator = nullptr;  // children of this object
+    mutable std::unique_ptr<CMoveCounts> m_pMoveCounts;  // made when the moves are first shown
+    CChangeNavigator* m_pNavigator = nullptr;            // children of this object
     QAction* m_pNext = nullptr;
     QAction* m_pPrevious = nullptr;
     QAction* m_pOnlyDifferences = nullptr;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "compare/MoveDetection.h"
+#include "viewer/DiffFilterProxy.h"
 #include "viewer/DiffStatusBar.h"
 #include "viewer/DiffTreeModel.h"
 #include "viewer/DudadivTreeView.h"
@@ -27,6 +28,7 @@ namespace {
 
 const char* const kToggleText = "Искать перемещения";
 const char* const kPlaceDescription = "Другое место перемещённого";
+const char* const kSearchClosed = "Поиск закрыт: другое место под него не подходило";
 
 // The view shows the model through its filter.
 QModelIndex ModelIndexOf(const CDudadivTreeView& tree, const QModelIndex& view) {
@@ -121,7 +123,7 @@ CMoveToggle::CMoveToggle(CHelpDiffFrame& frame, const IOLib::Help& oldHelp,
     tree->addAction(separator);
     tree->addAction(m_pAction);
 
-    m_pPlace = new QLabel(&m_frame);
+    m_pPlace = CDiffStatusBar::MakeElidedLabel(&m_frame);
     m_pPlace->setObjectName(QStringLiteral("movePlace"));
     // Its text is its name for assistive technology, which reads it as it changes.
     m_pPlace->setAccessibleDescription(QString::fromUtf8(kPlaceDescription));
@@ -294,10 +296,23 @@ bool CMoveToggle::GoToCounterpart(const QModelIndex& index) {
     if (!other.isValid()) {
         return false;
     }
+    // Only a search hides an end of a move (the other one is a difference
+    // too): the way there goes through the whole tree again.
+    CFrameTools* tools = m_frame.GetTools();
+    const bool hidden = !tree.GetFilter()->KeepsWithAncestors(other);
+    if (hidden && tools) {
+        tools->CloseSearch();
+    }
+    if (!tree.GetFilter()->KeepsWithAncestors(other)) {
+        return false;
+    }
     ExpandTo(tree, *model, other);
     const QModelIndex view = ViewIndexOf(tree, other);
     tree.setCurrentIndex(view);
     tree.scrollTo(view, QAbstractItemView::PositionAtCenter);
+    if (hidden && tools) {
+        tools->GetStatusBar()->ShowNote(QString::fromUtf8(kSearchClosed));
+    }
     return true;
 }
 

@@ -116,7 +116,8 @@ bool CTreeSearcher::Contains(std::string_view bytes) const {
     return false;
 }
 
-bool CTreeSearcher::Matches(const CDiffItem& item, SearchScope scope) const {
+bool CTreeSearcher::Matches(const CDiffItem& item, SearchScope scope,
+                            const IOLib::Topic* otherEnd) const {
     if (const IOLib::HelpFolder* folder = item.GetFolder()) {
         return Contains(folder->name.View());
     }
@@ -130,8 +131,9 @@ bool CTreeSearcher::Matches(const CDiffItem& item, SearchScope scope) const {
     if (Contains(topic->title.View()) || Contains(topic->text.View())) {
         return true;
     }
+    // A changed topic, or either end of a moved one, shows both sides' texts.
     const CTopicDiff* record = item.GetTopicRecord();
-    const IOLib::Topic* other = record ? record->m_newElement : nullptr;
+    const IOLib::Topic* other = record ? record->m_newElement : otherEnd;
     return other && (Contains(other->title.View()) || Contains(other->text.View()));
 }
 
@@ -145,13 +147,13 @@ std::shared_ptr<const CSearchResult> CTreeSearcher::Search(const CFolderDiff& ro
     // The items on the way from the root, and whether each is marked yet as
     // holding a match.
     std::vector<std::pair<const void*, bool>> path;
-    const auto visit = [&](const CDiffItem& item, int depth) {
+    const auto visit = [&](const CDiffItem& item, int depth, const IOLib::Topic* otherEnd) {
         path.resize(static_cast<std::size_t>(depth));
         const bool hidden = onlyDifferences && depth > 0 && item.GetState() == DiffState::Same;
         if (hidden) {
             return false;  // an unchanged folder holds nothing but unchanged items
         }
-        const bool match = Matches(item, scope);
+        const bool match = Matches(item, scope, otherEnd);
         path.emplace_back(item.GetObject(), false);
         if (match) {
             result->m_items.emplace_back(item.GetObject(), CSearchResult::kMatch);
@@ -165,10 +167,17 @@ std::shared_ptr<const CSearchResult> CTreeSearcher::Search(const CFolderDiff& ro
     };
     if (moves) {
         WalkComparisonWithMoves(root, *moves, [&](const CMoveItem& item, int depth) {
-            return visit(item.GetItem(), depth);
+            const CTopicMove* move = item.GetTopicMove();
+            const IOLib::Topic* other = nullptr;
+            if (move) {
+                other =
+                    item.GetState() == MoveItemState::MovedHere ? move->GetOld() : move->GetNew();
+            }
+            return visit(item.GetItem(), depth, other);
         });
     } else {
-        WalkComparison(root, visit);
+        WalkComparison(
+            root, [&](const CDiffItem& item, int depth) { return visit(item, depth, nullptr); });
     }
     // An item both matched and holds a match: one entry with both flags.
     std::sort(result->m_items.begin(), result->m_items.end());

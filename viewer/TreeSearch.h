@@ -56,7 +56,8 @@ public:
                                                 const CMoves* moves = nullptr) const;
 
 private:
-    bool Matches(const CDiffItem& item, SearchScope scope) const;
+    // `otherEnd`: the other side of a moved topic, whose texts it shows as well.
+    bool Matches(const CDiffItem& item, SearchScope scope, const IOLib::Topic* otherEnd) const;
 
     std::vector<unsigned char> m_needle;  // as byte classes (see FoldClass)
     std::size_t m_skip[256] = {};         // Horspool's shifts by haystack byte

@@ -37,6 +37,8 @@ public:
     QLabel* GetFoundLabel() const { return m_pFound; }
     // Runs a search asked for by typing now rather than after the pause.
     void Flush();
+    // Hides the bar and ends the search, as Esc or its close button do.
+    void Close();
 
 signals:
     // The text or the scope changed: search again (an empty text ends the search).
@@ -46,8 +48,6 @@ signals:
     void Closed();
 
 private:
-    void Close();
-
     QLineEdit* m_pField;
     QCheckBox* m_pTexts;
     QLabel* m_pFound;

@@ -3,7 +3,9 @@
 // in colour, with and without --all and context. Whatever the files hold, the
 // report must be valid UTF-8, hold no control byte other than the line feed
 // (and, in colour, the report's own SGR sequences), and show at least one
-// marker for every changed topic. The JSON report must parse.
+// marker for every changed topic. The JSON report must parse; with the moves
+// found in the pair, it must show each end of every move once, and the HTML
+// page with them must be valid UTF-8.
 //
 // Input: a stream of operations, one byte each, most followed by bytes of
 // argument. The first "switch" operation ends the old tree and starts the new.
@@ -20,8 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include "compare/Matching.h"
+#include "compare/MoveDetection.h"
 #include "tests/tools/HelpTree.h"
 #include "textdiff/CharDiff.h"
+#include "tools/report/HtmlReport.h"
 #include "tools/report/JsonReport.h"
 #include "tools/report/ReportWriter.h"
 
@@ -205,6 +209,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     json << '}';
     if (!nlohmann::json::accept(json.str())) {
         Fail("the JSON report does not parse", json.str());
+    }
+
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    std::ostringstream movesJson;
+    WriteJsonDocumentStart(movesJson, "old", "new", true);
+    WriteJsonPair(movesJson, root, differs, ReportStyle{true, FieldMarkup::Brackets, 3, 0}, &moves);
+    movesJson << '}';
+    const auto document = nlohmann::json::parse(movesJson.str(), nullptr, false);
+    if (document.is_discarded()) {
+        Fail("the JSON report with moves does not parse", movesJson.str());
+    }
+    std::size_t ends[2] = {};
+    const auto count = [&](const auto& self, const nlohmann::json& node) -> void {
+        const std::string& state = node.at("state").get_ref<const std::string&>();
+        ends[0] += state == "moved-away";
+        ends[1] += state == "moved-here";
+        if (node.contains("children")) {
+            for (const nlohmann::json& child : node.at("children")) {
+                self(self, child);
+            }
+        }
+    };
+    count(count, document.at("root"));
+    const std::size_t moveCount = moves.GetTopicMoves().size() + moves.GetFolderMoves().size();
+    if (ends[0] != moveCount || ends[1] != moveCount) {
+        Fail("not every move shows both of its ends once", movesJson.str());
+    }
+    std::ostringstream page;
+    WriteHtmlPageStart(page, "old", "new", true);
+    WriteHtmlPair(page, root, differs, ReportStyle{size % 2 == 0, FieldMarkup::Brackets, 3, 0}, 0,
+                  &moves);
+    WriteHtmlPageEnd(page, true);
+    try {
+        (void)nlohmann::json(page.str()).dump();
+    } catch (const nlohmann::json::exception&) {
+        Fail("the HTML page with moves is not UTF-8", page.str());
     }
     return 0;
 }

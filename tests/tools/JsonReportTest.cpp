@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "compare/Matching.h"
+#include "compare/MoveDetection.h"
 #include "iolib/Cp1251.h"
 #include "loading/HelpLoading.h"
 #include "tests/support/TempFile.h"
@@ -209,6 +210,264 @@ TEST(JsonReport, RandomPairsOverAllBytesComeBackByteForByte) {
             break;
         }
     }
+}
+
+// The document with moves, read back. Every topic of either file stands on its
+// side of exactly one node (with --all), each end of a move names the other,
+// and a moved topic's fields give back both of its sides byte for byte.
+class MovesChecker {
+public:
+    explicit MovesChecker(const Sides& sides) : m_sides(sides) {}
+
+    void Folder(const json& node, const std::string& oldPath, const std::string& newPath) {
+        for (const json& child : node.at("children")) {
+            const std::string state = child.at("state").get<std::string>();
+            ++m_states[child.at("kind").get<std::string>() + " " + state];
+            if (child.at("kind") == "folder") {
+                Subfolder(child, state, oldPath, newPath);
+            } else {
+                Topic(child, state, oldPath, newPath);
+            }
+        }
+    }
+
+    // Checks that the ends of the moves name each other, that every topic was
+    // seen once on each side and that the counts are those of the nodes.
+    void Finish(const json& counts) {
+        for (const auto& [newKey, oldKey] : m_hereFrom) {
+            EXPECT_EQ(m_awayTo[oldKey], newKey) << oldKey;
+        }
+        EXPECT_EQ(m_hereFrom.size(), m_awayTo.size());
+        for (const auto& [newPath, oldPath] : m_folderHereFrom) {
+            EXPECT_EQ(m_folderAwayTo[oldPath], newPath) << oldPath;
+        }
+        EXPECT_EQ(m_folderHereFrom.size(), m_folderAwayTo.size());
+        for (const auto& [key, topic] : m_sides.oldTopics) {
+            EXPECT_EQ(m_oldSeen[key], 1) << "old " << key;
+        }
+        for (const auto& [key, topic] : m_sides.newTopics) {
+            EXPECT_EQ(m_newSeen[key], 1) << "new " << key;
+        }
+        EXPECT_EQ(m_oldSeen.size(), m_sides.oldTopics.size());
+        EXPECT_EQ(m_newSeen.size(), m_sides.newTopics.size());
+        for (const char* kind : {"folder", "topic"}) {
+            const json& byState = counts.at(std::string(kind) + "s");
+            EXPECT_EQ(byState.size(), 6u);
+            for (const auto& [state, count] : byState.items()) {
+                EXPECT_EQ(m_states[std::string(kind) + " " + state], count.get<int>())
+                    << kind << " " << state;
+            }
+        }
+    }
+
+    int Moves() const { return static_cast<int>(m_hereFrom.size()); }
+    int EditedMoves() const { return m_edited; }
+    int FolderMoves() const { return static_cast<int>(m_folderHereFrom.size()); }
+
+private:
+    static std::string Place(const json& names) {
+        std::string place;
+        for (const json& name : names) {
+            place += (place.empty() ? "" : "/") + Encoded(name.get<std::string>());
+        }
+        return place;
+    }
+
+    void Subfolder(const json& node, const std::string& state, const std::string& oldPath,
+                   const std::string& newPath) {
+        const std::string label = Encoded(node.at("label").get<std::string>());
+        EXPECT_EQ(node.contains("old"), state != "added") << newPath << label;
+        EXPECT_EQ(node.contains("new"), state != "removed" && state != "moved-away")
+            << oldPath << label;
+        if (state == "moved-away") {
+            EXPECT_TRUE(node.at("children").empty()) << oldPath << label;
+            m_folderAwayTo[oldPath + label] = Place(node.at("to"));
+        }
+        std::string oldHere = oldPath + label + "/";
+        if (state == "moved-here") {
+            const std::string from = Place(node.at("from"));
+            oldHere = from + "/";
+            m_folderHereFrom[newPath + label] = from;
+            EXPECT_EQ(Encoded(node.at("old").at("name").get<std::string>()),
+                      from.substr(from.rfind('/') + 1));
+        }
+        Folder(node, oldHere, newPath + label + "/");
+    }
+
+    void Topic(const json& node, const std::string& state, const std::string& oldPath,
+               const std::string& newPath) {
+        const std::string label = Encoded(node.at("label").get<std::string>());
+        std::string oldKey = oldPath + label;
+        const std::string newKey = newPath + label;
+        const bool hasOld = state != "added";
+        const bool hasNew = state != "removed" && state != "moved-away";
+        EXPECT_EQ(node.contains("old"), hasOld) << oldKey;
+        EXPECT_EQ(node.contains("new"), hasNew) << newKey;
+        if (state == "moved-away") {
+            m_awayTo[oldKey] = Place(node.at("to"));
+        }
+        if (state == "moved-here") {
+            oldKey = Place(node.at("from"));
+            m_hereFrom[newKey] = oldKey;
+        }
+        if (hasOld && state != "moved-here") {
+            ++m_oldSeen[oldKey];
+        }
+        if (hasNew) {
+            ++m_newSeen[newKey];
+        }
+        if (state != "moved-here" && state != "changed") {
+            EXPECT_FALSE(node.contains("text")) << oldKey;
+            return;
+        }
+        const auto oldTopic = m_sides.oldTopics.find(oldKey);
+        const auto newTopic = m_sides.newTopics.find(newKey);
+        if (oldTopic == m_sides.oldTopics.end() || newTopic == m_sides.newTopics.end()) {
+            ADD_FAILURE() << "no topic " << oldKey << " -> " << newKey;
+            return;
+        }
+        const IOLib::Topic& oldOne = *oldTopic->second;
+        const IOLib::Topic& newOne = *newTopic->second;
+        EXPECT_EQ(Encoded(node.at("old").at("title").get<std::string>()), oldOne.title.View());
+        EXPECT_EQ(Encoded(node.at("new").at("title").get<std::string>()), newOne.title.View());
+        if (state == "moved-here") {
+            const int similarity = node.at("similarity").get<int>();
+            EXPECT_GE(similarity, kMoveSimilarityPercent) << newKey;
+            const bool equal = oldOne.title.View() == newOne.title.View() &&
+                               oldOne.text.View() == newOne.text.View();
+            EXPECT_EQ(node.contains("text"), !equal) << newKey;
+            EXPECT_EQ(similarity == 100, equal) << newKey;
+            if (equal) {
+                return;
+            }
+            ++m_edited;
+        }
+        EXPECT_EQ(Join(node.at("title"), "+"), oldOne.title.View()) << newKey;
+        EXPECT_EQ(Join(node.at("title"), "-"), newOne.title.View()) << newKey;
+        EXPECT_EQ(Join(node.at("text"), "+"), oldOne.text.View()) << newKey;
+        EXPECT_EQ(Join(node.at("text"), "-"), newOne.text.View()) << newKey;
+    }
+
+    const Sides& m_sides;
+    std::map<std::string, int> m_oldSeen, m_newSeen, m_states;
+    std::map<std::string, std::string> m_awayTo, m_hereFrom, m_folderAwayTo, m_folderHereFrom;
+    int m_edited = 0;
+};
+
+struct MovesRead {
+    json document;
+    int moves = 0;
+    int editedMoves = 0;
+    int folderMoves = 0;
+};
+
+// Writes the document of a pair with its moves, with --all, and checks it.
+MovesRead CheckDocumentWithMoves(IOLib::Help& oldHelp, IOLib::Help& newHelp) {
+    CFolderDiff root;
+    const bool differs = CompareHelp(&oldHelp, &newHelp, root);
+    CMoves moves;
+    DetectMoves(oldHelp, newHelp, root, moves);
+    std::ostringstream out;
+    WriteJsonDocumentStart(out, "old.zhp", "new.zhp", true);
+    WriteJsonPair(out, root, differs, ReportStyle{true, FieldMarkup::Brackets, 3}, &moves);
+    out << "}";
+    MovesRead read{json::parse(out.str())};
+    EXPECT_EQ(read.document.at("version"), kJsonSchemaVersion);
+    EXPECT_EQ(read.document.at("moves"), true);
+    Sides sides;
+    TestTrees::TopicsByPath(oldHelp.root, "", sides.oldTopics);
+    TestTrees::TopicsByPath(newHelp.root, "", sides.newTopics);
+    MovesChecker check(sides);
+    check.Folder(read.document.at("root"), "", "");
+    check.Finish(read.document.at("counts"));
+    read.moves = check.Moves();
+    read.editedMoves = check.EditedMoves();
+    read.folderMoves = check.FolderMoves();
+    return read;
+}
+
+TEST(JsonReport, ExamplesWithMovesComeBackByteForByte) {
+    auto oldHelp = LoadExample("old.zhp");
+    auto newHelp = LoadExample("new.zhp");
+    const MovesRead read = CheckDocumentWithMoves(*oldHelp, *newHelp);
+    EXPECT_EQ(read.moves, 2);
+    EXPECT_EQ(read.editedMoves, 1);
+    EXPECT_EQ(read.folderMoves, 1);
+    const json& topics = read.document.at("counts").at("topics");
+    EXPECT_EQ(topics.at("moved-here"), 2);
+    EXPECT_EQ(topics.at("removed"), 2);
+}
+
+// Random reorganisations: topics moved to other folders (some edited on the
+// way, some beyond recognition), folders renamed or moved under another, over
+// texts that hold every byte value.
+TEST(JsonReport, RandomReorganisationsComeBackByteForByte) {
+    std::mt19937 random(12);
+    auto bytes = [&](std::size_t length) {
+        std::string s(length, '\0');
+        for (char& c : s) {
+            c = static_cast<char>(random() % 3 == 0 ? "\r\n\x98\0 "[random() % 5] : random() % 256);
+        }
+        return s;
+    };
+    auto edited = [&](std::string s) {
+        for (int k = static_cast<int>(random() % 3); k >= 0 && !s.empty(); --k) {
+            s[random() % s.size()] = static_cast<char>(random() % 256);
+        }
+        return s;
+    };
+    int moves = 0;
+    int editedMoves = 0;
+    int folderMoves = 0;
+    for (int round = 0; round < 150; ++round) {
+        constexpr int kFolders = 4;
+        TestTrees::Node oldRoot{"root", {}, {}};
+        TestTrees::Node newRoot{"root", {}, {}};
+        for (int f = 0; f < kFolders; ++f) {
+            oldRoot.folders.push_back({"F" + std::to_string(f), {}, {}});
+            // A folder may be renamed; the last may go under the first.
+            newRoot.folders.push_back(
+                {(random() % 4 == 0 ? "G" : "F") + std::to_string(f), {}, {}});
+        }
+        for (int f = 0; f < kFolders; ++f) {
+            for (int t = 0; t < 5; ++t) {
+                const std::string key = "k" + std::to_string(f) + std::to_string(t);
+                const std::string title = key + " " + bytes(random() % 6);
+                const std::string text = bytes(20 + random() % 30);
+                oldRoot.folders[f].topics.emplace_back(title, text);
+                const unsigned fate = random() % 8;
+                if (fate == 0) {
+                    continue;  // removed
+                }
+                // Moved: to another folder or the root, some edited on the way.
+                auto& to = fate <= 2 ? (fate == 1 ? newRoot : newRoot.folders[random() % kFolders])
+                                     : newRoot.folders[f];
+                const bool edit = fate == 2 || fate == 7;
+                to.topics.emplace_back(fate == 6 ? key + " " + bytes(3) : title, edit ? edited(text)
+                                                                                 : fate == 5
+                                                                                     ? bytes(30)
+                                                                                     : text);
+            }
+        }
+        newRoot.topics.emplace_back("fresh " + bytes(4), bytes(10));
+        if (random() % 3 == 0) {
+            TestTrees::Node last = newRoot.folders.back();
+            newRoot.folders.pop_back();
+            newRoot.folders.front().folders.push_back(last);
+        }
+        auto oldHelp = TestTrees::BuildHelp(oldRoot);
+        auto newHelp = TestTrees::BuildHelp(newRoot);
+        const MovesRead read = CheckDocumentWithMoves(*oldHelp, *newHelp);
+        moves += read.moves;
+        editedMoves += read.editedMoves;
+        folderMoves += read.folderMoves;
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GT(moves, 300);
+    EXPECT_GT(editedMoves, 50);
+    EXPECT_GT(folderMoves, 50);
 }
 
 }  // namespace

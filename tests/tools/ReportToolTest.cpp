@@ -120,6 +120,18 @@ const GoldenCase kGoldenCases[] = {
     {"MovesInTheExamples", {"--moves", "--color=never", kOld, kNew}, "examples-moves.txt"},
     // Where nothing moved, --moves changes nothing.
     {"MovesWhereNothingMoved", {"--moves", "@long-old", "@long-new"}, "long.txt"},
+    // The documents for scripts and for people, as they were before moves.
+    {"Json", {"--format=json", kOld, kNew}, "examples.json"},
+    {"JsonWithAll", {"--format=json", "--all", kOld, kNew}, "examples-all.json"},
+    {"Html", {"--format=html", kOld, kNew}, "examples.html"},
+    {"HtmlWithAll", {"--format=html", "--all", kOld, kNew}, "examples-all.html"},
+    // Moves in the documents: the renamed folder, the moved and edited topic and
+    // the topic moved into a new folder as in the text report.
+    {"JsonMoves", {"--moves", "--format=json", kOld, kNew}, "examples-moves.json"},
+    {"JsonMovesWithAll",
+     {"--moves", "--all", "--format=json", kOld, kNew},
+     "examples-moves-all.json"},
+    {"HtmlMoves", {"--moves", "--format=html", kOld, kNew}, "examples-moves.html"},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) {
@@ -128,12 +140,29 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
 
 class ReportGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
+// The output with each operand's path as its last part, as the goldens were
+// written from the operands' own folders.
+std::string WithOperandsShort(std::string out, const std::vector<std::string>& operands) {
+    for (const std::string& operand : operands) {
+        const std::size_t slash = operand.rfind('/');
+        if (operand.starts_with("-") || slash == std::string::npos) {
+            continue;
+        }
+        for (std::size_t at = 0; (at = out.find(operand, at)) != std::string::npos;) {
+            out.replace(at, operand.size(), operand.substr(slash + 1));
+        }
+    }
+    return out;
+}
+
 TEST_P(ReportGoldenTest, WritesTheExamplesReportExactly) {
     const GoldenCase& c = GetParam();
-    const ToolRun run = RunTool(Resolved(c.args));
+    const std::vector<std::string> args = Resolved(c.args);
+    const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, TestSupport::ReadFileBytes(kGolden + "/" + c.golden));
+    EXPECT_EQ(WithOperandsShort(run.out, args),
+              TestSupport::ReadFileBytes(kGolden + "/" + c.golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ReportGoldenTest, ::testing::ValuesIn(kGoldenCases),
@@ -242,8 +271,6 @@ TEST(ReportToolTest, OptionsOfFormatAndContextAreChecked) {
          "Неверное значение --context: «» (допустимы число строк и all)\n"},
         {{"--git-external-diff", kOld, kNew},
          "--git-external-diff: git передаёт 7 или 9 аргументов, получено 2\n"},
-        {{"--moves", "--format=json", kOld, kNew},
-         "--moves пока работает только с --format=text\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.args);
@@ -255,7 +282,10 @@ TEST(ReportToolTest, OptionsOfFormatAndContextAreChecked) {
 TEST(ReportToolTest, HelpSaysHowMarkerTextIsEscaped) {
     const ToolRun run = RunTool({"--help"});
     for (const char* part :
-         {"\\[-", "\\+}", "--context=N", "--format=", "--git-external-diff", "␍", "СТАРАЯ_ПАПКА"}) {
+         {"\\[-", "\\+}", "--context=N", "--format=", "--git-external-diff", "␍", "СТАРАЯ_ПАПКА",
+          "«moved-here»",
+          "--moves          искать перемещённые и переименованные разделы и папки\n"
+          "                   (во всех форматах)"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
 }
@@ -397,5 +427,63 @@ TEST_F(FolderReportTest, HtmlIsOnePage) {
     EXPECT_NE(run.out.find("broken.zhp: Deserialization error"), std::string::npos);
     EXPECT_NE(run.out.find("только в новой: " + newDir + "/fresh.ZHP"), std::string::npos);
 }
+
+// A file name that is not UTF-8 reaches the page valid and escaped: each byte
+// that is not UTF-8 as U+FFFD, markup as entities.
+TEST_F(FolderReportTest, HtmlShowsAFileNameThatIsNotUtf8Safely) {
+    dir.Write("old/x\xff\xc3<b>&.zhp", TestSupport::ReadFileBytes(kOld));
+    const ToolRun run = RunTool({"--format=html", oldDir, newDir});
+    EXPECT_NO_THROW(nlohmann::json(run.out).dump()) << "the page is not UTF-8";
+    EXPECT_NE(run.out.find("только в старой: " + oldDir + "/x\uFFFD\uFFFD&lt;b&gt;&amp;.zhp"),
+              std::string::npos);
+    EXPECT_EQ(run.out.find("<b>"), std::string::npos);
+}
+
+// Release folders in every format: the examples pair, a file of the old side
+// only and an equal pair in a subfolder, with the folders named old and new.
+struct FolderGoldenCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* golden;
+};
+
+const FolderGoldenCase kFolderGoldenCases[] = {
+    {"Text", {}, "folders.txt"},
+    {"Json", {"--format=json"}, "folders.json"},
+    {"Html", {"--format=html"}, "folders.html"},
+    {"TextMoves", {"--moves"}, "folders-moves.txt"},
+    {"JsonMoves", {"--moves", "--format=json"}, "folders-moves.json"},
+    {"HtmlMoves", {"--moves", "--format=html"}, "folders-moves.html"},
+};
+
+void PrintTo(const FolderGoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FolderGoldenTest : public ::testing::TestWithParam<FolderGoldenCase> {};
+
+TEST_P(FolderGoldenTest, WritesTheFoldersReportExactly) {
+    TestSupport::TempDir dir;
+    const std::string oldBytes = TestSupport::ReadFileBytes(kOld);
+    for (const char* folder : {"old", "new", "old/sub", "new/sub"}) {
+        ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0700), 0);
+    }
+    dir.Write("old/a.zhp", oldBytes);
+    dir.Write("new/a.zhp", TestSupport::ReadFileBytes(kNew));
+    dir.Write("old/gone.zhp", oldBytes);
+    dir.Write("old/sub/same.zhp", oldBytes);
+    dir.Write("new/sub/same.zhp", oldBytes);
+    std::vector<std::string> args = GetParam().options;
+    args.push_back(dir.File("old"));
+    args.push_back(dir.File("new"));
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(WithOperandsShort(run.out, args),
+              TestSupport::ReadFileBytes(kGolden + "/" + GetParam().golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderGoldenTest, ::testing::ValuesIn(kFolderGoldenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

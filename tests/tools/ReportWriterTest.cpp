@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "compare/Matching.h"
+#include "compare/MoveDetection.h"
 #include "tests/tools/HelpTree.h"
 #include "tools/report/HtmlReport.h"
 #include "tools/report/JsonReport.h"
@@ -112,8 +113,9 @@ TEST(ElisionLine, SaysHowManyLinesInRussian) {
 
 // The diffs made on many threads ahead of the writer give the report made
 // one topic at a time, in every format; records that already hold their
-// merged texts are used as they are. The texts are long and rewritten, so
-// that the diffs take long enough for the workers to be called in.
+// merged texts are used as they are; with moves too (the text report), where
+// the topics moved with a changed text have merged texts of their own. The texts are long and
+// rewritten, so that the diffs take long enough for the workers to be called in.
 TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
     std::mt19937 random(5);
     TestTrees::Node oldRoot{"R", {}, {}};
@@ -135,31 +137,55 @@ TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
             newRoot.folders.back().topics.emplace_back(key, t % 4 ? text() : oldText);
         }
     }
+    // Topics moved to the next folder, most of them edited on the way.
+    for (int f = 0; f < 6; ++f) {
+        for (int t = 0; t < 8; ++t) {
+            const std::string title = "m" + std::to_string(f) + "-" + std::to_string(t);
+            std::string text(3000, 'a');
+            for (char& c : text) {
+                c = "ab \r\n"[random() % 5];
+            }
+            oldRoot.folders[f].topics.emplace_back(title, text);
+            for (int k = t % 3 ? 20 : 0; k > 0; --k) {
+                text[random() % text.size()] = 'x';
+            }
+            newRoot.folders[(f + 1) % 6].topics.emplace_back(title, text);
+        }
+    }
     auto oldHelp = TestTrees::BuildHelp(oldRoot);
     auto newHelp = TestTrees::BuildHelp(newRoot);
     CFolderDiff root;
     const bool differs = CompareHelp(oldHelp.get(), newHelp.get(), root);
     // Some records are asked for their merged texts before the report.
     root.m_changedGroups[1].m_changedElements[3].GetRegions(TOPIC_FIELD_TEXT);
-    auto write = [&](unsigned threads, int format) {
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    ASSERT_EQ(moves.GetTopicMoves().size(), 48u);
+    moves.GetTopicMoves()[1].GetDiff().GetRegions(TOPIC_FIELD_TITLE);
+    auto write = [&](unsigned threads, int format, const CMoves* found) {
         const ReportStyle style{format == 0, FieldMarkup::Brackets, 2, threads};
         std::ostringstream out;
         if (format == 0) {
-            WriteReport(out, root, differs, style);
+            WriteReport(out, root, differs, style, found);
         } else if (format == 1) {
-            WriteJsonPair(out, root, differs, style);
+            WriteJsonPair(out, root, differs, style, found);
         } else {
-            WriteHtmlPair(out, root, differs, style, 0);
+            WriteHtmlPair(out, root, differs, style, 0, found);
         }
         return out.str();
     };
     for (int format = 0; format < 3; ++format) {
-        const std::string alone = write(0, format);
+        const std::string alone = write(0, format, nullptr);
         EXPECT_GT(alone.size(), 10000u);
         for (const unsigned threads : {1u, 3u, 16u}) {
-            EXPECT_EQ(write(threads, format), alone) << "format " << format << ", " << threads;
+            EXPECT_EQ(write(threads, format, nullptr), alone)
+                << "format " << format << ", " << threads;
         }
     }
+    // The walk with moves hands every format the same items and texts.
+    const std::string alone = write(0, 0, &moves);
+    EXPECT_NE(alone.find("from: F0/m0-1"), std::string::npos);
+    EXPECT_EQ(write(16, 0, &moves), alone);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 // ends of a move (MoveReportWalk.h) come only from a walk with moves.
 enum class ItemState { Same, Removed, Added, Changed, MovedAway, MovedHere };
 enum class ItemKind { Folder, Topic };
+// The states of a walk without moves, and with them.
+inline constexpr int kPlainStates = 4;
+inline constexpr int kAllStates = 6;
 
 struct ReportItem {
     ItemKind kind = ItemKind::Folder;
@@ -53,7 +56,7 @@ const CRegions& TopicRegions(const CTopicDiff& diff, int field);
 // How many folders and topics of each state the whole comparison holds,
 // counting the contents of one-sided and unchanged folders.
 struct ReportCounts {
-    long folders[4] = {};  // by ItemState
-    long topics[4] = {};
+    long folders[kAllStates] = {};  // by ItemState
+    long topics[kAllStates] = {};
 };
 ReportCounts CountItems(const CFolderDiff& root);

@@ -6,22 +6,30 @@
 #include "compare/Matching.h"
 #include "iolib/Cp1251.h"
 #include "tools/report/ComparisonWalk.h"
+#include "tools/report/JsonText.h"
 #include "tools/report/MergedField.h"
+#include "tools/report/MoveReportWalk.h"
 #include "tools/report/StateIcons.h"
 
 namespace {
 
-constexpr const char* kStateClasses[] = {"same", "removed", "added", "changed"};
-constexpr int kFolderIcons[] = {ICON_FOLDER, ICON_REMOVED_FOLDER, ICON_ADDED_FOLDER,
-                                ICON_CHANGED_FOLDER};
-constexpr int kTopicIcons[] = {ICON_TOPIC, ICON_REMOVED_TOPIC, ICON_ADDED_TOPIC,
-                               ICON_CHANGED_TOPIC};
+constexpr const char* kStateClasses[] = {"same",    "removed",   "added",
+                                         "changed", "movedaway", "movedhere"};
+constexpr int kFolderIcons[] = {
+    ICON_FOLDER,         ICON_REMOVED_FOLDER,    ICON_ADDED_FOLDER,
+    ICON_CHANGED_FOLDER, ICON_MOVED_AWAY_FOLDER, ICON_MOVED_HERE_FOLDER};
+constexpr int kTopicIcons[] = {ICON_TOPIC,         ICON_REMOVED_TOPIC,    ICON_ADDED_TOPIC,
+                               ICON_CHANGED_TOPIC, ICON_MOVED_AWAY_TOPIC, ICON_MOVED_HERE_TOPIC};
 constexpr const char* kRegionTags[] = {"", "del", "ins"};
 constexpr std::size_t kFlushSize = 1 << 16;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kUnassigned = 0x98;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+// U+0080..U+009F, the C1 controls, are 0xC2 0x80..0x9F in UTF-8.
+constexpr unsigned char kC1Lead = 0xC2;
+constexpr unsigned char kC1End = 0xA0;
 
 constexpr char kStyle[] = R"(
 body{font:14px/1.4 "Liberation Sans",Arial,sans-serif;margin:0;color:#000;background:#fff}
@@ -51,6 +59,13 @@ body.old del,body.new ins{color:inherit;text-decoration:none}
 .chg.here{outline:2px solid #fc0}
 )";
 
+// Only in a page with moves, so that a page without them stays as it was.
+constexpr char kMoveStyle[] = R"(
+.movedaway>.lb,.movedaway>summary>.lb{color:#707}
+.movedhere>.lb,.movedhere>summary>.lb{color:#070}
+.mv{font-size:12px;color:#555;margin:0 0 2px 22px}
+)";
+
 constexpr char kScript[] = R"(
 (function(){
 var body=document.body;
@@ -74,7 +89,27 @@ document.addEventListener('keydown',function(e){
  if(e.target.tagName==='INPUT')return;
  if(e.key==='n')go(1);else if(e.key==='p')go(-1);});
 document.getElementById('total').textContent=changes.length;
-})();
+)";
+
+// The link from one end of a move to the other: it shows the other end as the
+// current change (its folders opened), so that the change links go on from there.
+constexpr char kMoveScript[] = R"(
+function show(target){
+ var item=target.closest('.chg');
+ if(at>=0)changes[at].classList.remove('here');
+ at=changes.indexOf(item);
+ for(var p=target.parentElement;p;p=p.parentElement){if(p.tagName==='DETAILS')p.open=true;}
+ if(item)item.classList.add('here');
+ target.scrollIntoView({block:'center'});}
+function jump(id){var t=document.getElementById(id);if(t)show(t);}
+document.addEventListener('click',function(e){
+ var a=e.target.closest('a.mvl');if(!a)return;
+ e.preventDefault();var id=a.getAttribute('href').slice(1);
+ jump(id);history.replaceState(null,'','#'+id);});
+try{if(location.hash)jump(decodeURIComponent(location.hash.slice(1)));}catch(e){}
+)";
+
+constexpr char kScriptEnd[] = R"(})();
 )";
 
 bool IsControl(unsigned char byte) {
@@ -108,8 +143,24 @@ void AppendHtmlText(std::string& out, std::string_view cp1251) {
     out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart));
 }
 
+// Text from outside the help files (file names) as HTML text: a byte that is
+// not UTF-8 becomes U+FFFD, a control character (C0, DEL, C1) "?".
 void AppendHtmlUtf8(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = Utf8LengthAt(utf8, i);
+        if (length == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        if (length > 1) {
+            const bool c1 = length == 2 && static_cast<unsigned char>(utf8[i]) == kC1Lead &&
+                            static_cast<unsigned char>(utf8[i + 1]) < kC1End;
+            out += c1 ? std::string_view("?") : utf8.substr(i, length);
+            i += length;
+            continue;
+        }
+        const char c = utf8[i++];
         switch (c) {
             case '<':
                 out += "&lt;";
@@ -123,8 +174,10 @@ void AppendHtmlUtf8(std::string& out, std::string_view utf8) {
             case '"':
                 out += "&quot;";
                 break;
-            default:
-                out += static_cast<unsigned char>(c) < kFirstPrintable ? '?' : c;
+            default: {
+                const auto byte = static_cast<unsigned char>(c);
+                out += byte < kFirstPrintable || byte == kDelete ? '?' : c;
+            }
         }
     }
 }
@@ -215,9 +268,23 @@ void AppendHtmlMerged(std::string& out, const CRegions& regions) {
     }
 }
 
+// The words of the line under one end of a move, as the program's status bar
+// has them; a folder renamed in its own place says so.
+const char* MoveWords(const ReportItem& item) {
+    const bool here = item.state == ItemState::MovedHere;
+    if (item.topicMove) {
+        return here ? "Тема перемещена сюда из: " : "Тема перемещена в: ";
+    }
+    if (item.folderMove->GetOldPath() == item.folderMove->GetNewPath()) {
+        return here ? "Папка переименована, прежнее имя: " : "Папка переименована, новое имя: ";
+    }
+    return here ? "Папка перемещена сюда из: " : "Папка перемещена в: ";
+}
+
 class HtmlTree : public CReportSink {
 public:
-    HtmlTree(std::ostream& out, int pair) : m_out(out), m_pair(pair) {}
+    HtmlTree(std::ostream& out, int pair, const CMoves* moves)
+        : m_out(out), m_pair(pair), m_pMoves(moves) {}
     ~HtmlTree() override { Flush(); }
 
     void EnterFolder(const ReportItem& folder) override {
@@ -234,6 +301,7 @@ public:
         m_buffer += "/</span>";
         Links(change, false);
         m_buffer += "</summary>\n";
+        MoveLine(folder);
         m_states.push_back(folder.state);
     }
 
@@ -253,12 +321,14 @@ public:
         m_buffer += "<span class=lb>";
         AppendHtmlText(m_buffer, GetFirstWord(topic.topic->title));
         m_buffer += "</span>";
-        Links(change, topic.diff != nullptr);
-        if (topic.diff) {
+        const bool merged = MergedRecordOf(topic) != nullptr;
+        Links(change, merged || topic.topicMove);
+        MoveLine(topic);
+        if (merged) {
             m_buffer += "<div class=fl><span class=cp>title</span><div class=tx>";
-            AppendHtmlMerged(m_buffer, *topic.title);
+            AppendHtmlMerged(m_buffer, MergedFieldOf(topic, TOPIC_FIELD_TITLE));
             m_buffer += "</div><span class=cp>text</span><div class=tx>";
-            AppendHtmlMerged(m_buffer, *topic.text);
+            AppendHtmlMerged(m_buffer, MergedFieldOf(topic, TOPIC_FIELD_TEXT));
             m_buffer += "</div></div>";
         }
         m_buffer += "</div>\n";
@@ -276,6 +346,9 @@ private:
     bool StartsChange(ItemState state, bool topic) const {
         if (state == ItemState::Changed) {
             return topic;
+        }
+        if (state == ItemState::MovedAway || state == ItemState::MovedHere) {
+            return true;  // also inside a folder moved here
         }
         return state != ItemState::Same && (m_states.empty() || m_states.back() != state);
     }
@@ -306,6 +379,44 @@ private:
         ++m_changes;
     }
 
+    // The line under an end of a move that names the other end, as a link to
+    // it; each end's line has an id made of its move's place in the records.
+    void MoveLine(const ReportItem& item) {
+        if (!m_pMoves || (!item.topicMove && !item.folderMove)) {
+            return;
+        }
+        const bool here = item.state == ItemState::MovedHere;
+        std::string move;
+        const CFolderPath* path = nullptr;
+        std::string_view label;
+        if (const CTopicMove* topicMove = item.topicMove) {
+            move = "t" + std::to_string(topicMove - m_pMoves->GetTopicMoves().data());
+            path = here ? &topicMove->GetOldPath() : &topicMove->GetNewPath();
+            label = FirstWordOf((here ? topicMove->GetOld() : topicMove->GetNew())->title);
+        } else {
+            const CFolderMove* folderMove = item.folderMove;
+            move = "f" + std::to_string(folderMove - m_pMoves->GetFolderMoves().data());
+            path = here ? &folderMove->GetOldPath() : &folderMove->GetNewPath();
+            label = (here ? folderMove->GetOld() : folderMove->GetNew())->name.View();
+        }
+        const std::string prefix = "p" + std::to_string(m_pair) + "m" + move;
+        m_buffer += "<div class=mv id=\"" + prefix + (here ? "h" : "a") + "\">";
+        m_buffer += MoveWords(item);
+        m_buffer += "<a class=mvl href=\"#" + prefix + (here ? "a" : "h") + "\">";
+        for (std::string_view name : *path) {
+            AppendHtmlText(m_buffer, name);
+            m_buffer += '/';
+        }
+        AppendHtmlText(m_buffer, label);
+        m_buffer += item.folderMove ? "/</a>" : "</a>";
+        if (const CTopicMove* topicMove = item.topicMove) {
+            m_buffer += topicMove->TextsDiffer() ? "; тема изменена, сходство " : "; сходство ";
+            m_buffer += std::to_string(topicMove->GetSimilarityPercent());
+            m_buffer += " %";
+        }
+        m_buffer += "</div>\n";
+    }
+
     std::string Id(long change) const {
         return "p" + std::to_string(m_pair) + "c" + std::to_string(change);
     }
@@ -318,20 +429,27 @@ private:
 
     std::ostream& m_out;
     int m_pair;
+    const CMoves* m_pMoves;
     std::string m_buffer;
     std::vector<ItemState> m_states;  // of the open folders
     long m_changes = 0;
 };
 
-std::string CountsText(const long (&counts)[4], const char* what) {
-    return std::string(what) + ": изменено " + std::to_string(counts[3]) + ", удалено " +
-           std::to_string(counts[1]) + ", добавлено " + std::to_string(counts[2]) +
-           ", без изменений " + std::to_string(counts[0]);
+std::string CountsText(const long (&counts)[kAllStates], const char* what, bool moves) {
+    std::string text = std::string(what) + ": изменено " + std::to_string(counts[3]) +
+                       ", удалено " + std::to_string(counts[1]) + ", добавлено " +
+                       std::to_string(counts[2]) + ", без изменений " + std::to_string(counts[0]);
+    if (moves) {
+        text += ", перемещено сюда " + std::to_string(counts[5]) + ", перемещено отсюда " +
+                std::to_string(counts[4]);
+    }
+    return text;
 }
 
 }  // namespace
 
-void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string_view newName) {
+void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string_view newName,
+                        bool moves) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">\n<title>";
     std::string title = "Сравнение '";
     title += oldName;
@@ -342,7 +460,10 @@ void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string
     page += "</title>\n<style>";
     page += kStyle;
     // Each picture once, drawn in front of the labels of its kind and state.
-    for (int state = 0; state < 4; ++state) {
+    if (moves) {
+        page += kMoveStyle;
+    }
+    for (int state = 0; state < (moves ? kAllStates : kPlainStates); ++state) {
         page += std::string(".f.") + kStateClasses[state] + ">summary>.lb::before{background:url(" +
                 StateIconDataUri(kFolderIcons[state]) + ")}\n";
         page += std::string(".t.") + kStateClasses[state] + ">.lb::before{background:url(" +
@@ -362,17 +483,21 @@ void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string
 }
 
 void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
-                   const ReportStyle& style, int pair) {
-    const ReportCounts counts = CountItems(root);
+                   const ReportStyle& style, int pair, const CMoves* moves) {
+    const ReportCounts counts = moves ? CountItemsWithMoves(root, *moves) : CountItems(root);
     std::string head = "<section><p class=counts>";
     head += differs ? "Файлы различаются. " : "Различий нет. ";
-    AppendHtmlUtf8(head, CountsText(counts.folders, "Папки") + "; " +
-                             CountsText(counts.topics, "Разделы") + ".");
+    AppendHtmlUtf8(head, CountsText(counts.folders, "Папки", moves) + "; " +
+                             CountsText(counts.topics, "Разделы", moves) + ".");
     head += "</p>\n";
     out << head;
     {
-        HtmlTree tree(out, pair);
-        WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
+        HtmlTree tree(out, pair, moves);
+        if (moves) {
+            WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree, style.diffThreads);
+        } else {
+            WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
+        }
     }
     out << "</section>\n";
 }
@@ -387,6 +512,7 @@ void WriteHtmlLine(std::ostream& out, std::string_view cssClass, std::string_vie
     out << line;
 }
 
-void WriteHtmlPageEnd(std::ostream& out) {
-    out << "</main>\n<script>" << kScript << "</script>\n</body></html>\n";
+void WriteHtmlPageEnd(std::ostream& out, bool moves) {
+    out << "</main>\n<script>" << kScript << (moves ? kMoveScript : "") << kScriptEnd
+        << "</script>\n</body></html>\n";
 }

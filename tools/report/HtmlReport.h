@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "compare/HelpDiff.h"
+#include "compare/MoveRecords.h"
 #include "tools/report/ReportWriter.h"
 
 // A report as one HTML page that needs nothing beside it: styles, script and the
@@ -11,16 +12,21 @@
 // between the merged, the old and the new texts; each compared pair then gives
 // its counts and its merged tree (folders fold), with the changed topics' merged
 // titles and texts and links to the previous and next change.
+//
+// A page written with moves (`moves` in each call) also has the moved items'
+// own pictures; each end of a move is a change with a line under it that links
+// to the other end.
 
-void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string_view newName);
+void WriteHtmlPageStart(std::ostream& out, std::string_view oldName, std::string_view newName,
+                        bool moves = false);
 
 // One pair's section. `pair` numbers the pairs of one page from 0, so that the
 // anchors of the changes stay unique across the page.
 void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
-                   const ReportStyle& style, int pair);
+                   const ReportStyle& style, int pair, const CMoves* moves = nullptr);
 
 // Text of the page between sections, escaped; `cssClass` names its kind.
 void WriteHtmlLine(std::ostream& out, std::string_view cssClass, std::string_view utf8,
                    bool heading);
 
-void WriteHtmlPageEnd(std::ostream& out);
+void WriteHtmlPageEnd(std::ostream& out, bool moves = false);

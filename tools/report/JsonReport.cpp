@@ -6,10 +6,12 @@
 #include "compare/Matching.h"
 #include "tools/report/ComparisonWalk.h"
 #include "tools/report/JsonText.h"
+#include "tools/report/MoveReportWalk.h"
 
 namespace {
 
-constexpr const char* kStateNames[] = {"same", "removed", "added", "changed"};
+constexpr const char* kStateNames[] = {"same",    "removed",    "added",
+                                       "changed", "moved-away", "moved-here"};
 constexpr const char* kRegionKinds[] = {"=", "-", "+"};
 constexpr std::size_t kFlushSize = 1 << 16;
 
@@ -33,7 +35,16 @@ public:
     void EnterFolder(const ReportItem& folder) override {
         const std::string_view name = folder.folder ? folder.folder->name.View() : "";
         StartNode("folder", folder.state, name);
-        Sides(folder.state, "name", name, name);
+        if (const CFolderMove* move = folder.folderMove) {
+            Sides(folder.state, "name", move->GetOld()->name.View(), move->GetNew()->name.View());
+            OtherPlace(
+                folder.state,
+                folder.state == ItemState::MovedHere ? move->GetOldPath() : move->GetNewPath(),
+                (folder.state == ItemState::MovedHere ? move->GetOld() : move->GetNew())
+                    ->name.View());
+        } else {
+            Sides(folder.state, "name", name, name);
+        }
         m_buffer += ",\"children\":[";
         m_first.push_back(true);
     }
@@ -47,12 +58,23 @@ public:
     void Topic(const ReportItem& topic) override {
         const std::string label = GetFirstWord(topic.topic->title);
         StartNode("topic", topic.state, label);
-        if (topic.diff) {
-            const CRegions& title = *topic.title;
+        if (const CTopicMove* move = topic.topicMove) {
+            const bool here = topic.state == ItemState::MovedHere;
+            Sides(topic.state, "title", move->GetOld()->title.View(), move->GetNew()->title.View());
+            OtherPlace(topic.state, here ? move->GetOldPath() : move->GetNewPath(),
+                       FirstWordOf((here ? move->GetOld() : move->GetNew())->title));
+            m_buffer += ",\"similarity\":";
+            m_buffer += std::to_string(move->GetSimilarityPercent());
+            if (MergedRecordOf(topic)) {
+                Regions("title", MergedFieldOf(topic, TOPIC_FIELD_TITLE));
+                Regions("text", MergedFieldOf(topic, TOPIC_FIELD_TEXT));
+            }
+        } else if (MergedRecordOf(topic)) {
+            const CRegions& title = MergedFieldOf(topic, TOPIC_FIELD_TITLE);
             Sides(topic.state, "title", Side(title, REGION_INSERTION),
                   Side(title, REGION_DELETION));
             Regions("title", title);
-            Regions("text", *topic.text);
+            Regions("text", MergedFieldOf(topic, TOPIC_FIELD_TEXT));
         } else {
             const std::string_view title = topic.topic->title.View();
             Sides(topic.state, "title", title, title);
@@ -82,7 +104,8 @@ private:
         AppendJsonString(m_buffer, label);
     }
 
-    // "old" and "new", each where that side has the item.
+    // "old" and "new", each where that side has the item: a moved-here item
+    // has both, its counterpart the old one only.
     void Sides(ItemState state, const char* field, std::string_view oldValue,
                std::string_view newValue) {
         if (state != ItemState::Added) {
@@ -92,13 +115,25 @@ private:
             AppendJsonString(m_buffer, oldValue);
             m_buffer += '}';
         }
-        if (state != ItemState::Removed) {
+        if (state != ItemState::Removed && state != ItemState::MovedAway) {
             m_buffer += ",\"new\":{\"";
             m_buffer += field;
             m_buffer += "\":";
             AppendJsonString(m_buffer, newValue);
             m_buffer += '}';
         }
+    }
+
+    // "from" at the new end of a move, "to" at the old one: the folder names
+    // down to the other end, then its label.
+    void OtherPlace(ItemState state, const CFolderPath& path, std::string_view label) {
+        m_buffer += state == ItemState::MovedHere ? ",\"from\":[" : ",\"to\":[";
+        for (std::string_view name : path) {
+            AppendJsonString(m_buffer, name);
+            m_buffer += ',';
+        }
+        AppendJsonString(m_buffer, label);
+        m_buffer += ']';
     }
 
     void Regions(const char* field, const CRegions& regions) {
@@ -135,9 +170,9 @@ private:
     std::vector<bool> m_first;  // per open children list: nothing written in it yet
 };
 
-void AppendCounts(std::string& out, const long (&counts)[4]) {
+void AppendCounts(std::string& out, const long (&counts)[kAllStates], int states) {
     out += '{';
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < states; ++s) {
         if (s > 0) {
             out += ',';
         }
@@ -152,28 +187,34 @@ void AppendCounts(std::string& out, const long (&counts)[4]) {
 }  // namespace
 
 void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
-                   const ReportStyle& style) {
-    const ReportCounts counts = CountItems(root);
+                   const ReportStyle& style, const CMoves* moves) {
+    const ReportCounts counts = moves ? CountItemsWithMoves(root, *moves) : CountItems(root);
+    const int states = moves ? kAllStates : kPlainStates;
     std::string head = "\"differs\":";
     head += differs ? "true" : "false";
     head += ",\"counts\":{\"folders\":";
-    AppendCounts(head, counts.folders);
+    AppendCounts(head, counts.folders, states);
     head += ",\"topics\":";
-    AppendCounts(head, counts.topics);
+    AppendCounts(head, counts.topics, states);
     head += "},\"root\":";
     out << head;
     JsonTree tree(out);
-    WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
+    if (moves) {
+        WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree, style.diffThreads);
+    } else {
+        WalkComparison(root, differs, style.showAll, tree, style.diffThreads);
+    }
     tree.Flush();
 }
 
-void WriteJsonDocumentStart(std::ostream& out, std::string_view oldName, std::string_view newName) {
+void WriteJsonDocumentStart(std::ostream& out, std::string_view oldName, std::string_view newName,
+                            bool moves) {
     std::string head = "{\"format\":\"orvdiff-report\",\"version\":";
     head += std::to_string(kJsonSchemaVersion);
     head += ",\"old\":";
     AppendJsonUtf8String(head, oldName);
     head += ",\"new\":";
     AppendJsonUtf8String(head, newName);
-    head += ',';
+    head += moves ? ",\"moves\":true," : ",";
     out << head;
 }

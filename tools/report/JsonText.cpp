@@ -52,7 +52,9 @@ bool AppendEscape(std::string& out, unsigned char byte) {
     return false;
 }
 
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
+}  // namespace
+
+std::size_t Utf8LengthAt(std::string_view text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = lead < 0x80                    ? 1
                          : lead >= 0xC2 && lead <= 0xDF ? 2
@@ -75,8 +77,6 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
     return length;
 }
 
-}  // namespace
-
 void AppendJsonString(std::string& out, std::string_view cp1251) {
     out += '"';
     std::size_t runStart = 0;
@@ -97,7 +97,7 @@ void AppendJsonUtf8String(std::string& out, std::string_view text) {
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8Length(text, i);
+        const std::size_t length = Utf8LengthAt(text, i);
         if (length == 0) {
             out += kReplacement;
             ++i;

@@ -13,3 +13,7 @@ void AppendJsonString(std::string& out, std::string_view cp1251);
 // Appends text from outside the help files (a file name) as a JSON string: valid
 // UTF-8 stays, each byte that is not UTF-8 becomes U+FFFD.
 void AppendJsonUtf8String(std::string& out, std::string_view text);
+
+// The length of the UTF-8 sequence that starts at `at`, or 0 when the bytes
+// there are no valid UTF-8 (overlong forms and surrogates included).
+std::size_t Utf8LengthAt(std::string_view text, std::size_t at);

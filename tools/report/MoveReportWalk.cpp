@@ -1,6 +1,7 @@
 #include "tools/report/MoveReportWalk.h"
 
 #include "compare/MoveWalk.h"
+#include "tools/report/RegionsAhead.h"
 
 namespace {
 
@@ -46,20 +47,94 @@ private:
     CReportSink& m_sink;
 };
 
+// The records of the topics with merged texts, in the order of the walk.
+class CMergedRecords : public CReportSink {
+public:
+    void EnterFolder(const ReportItem&) override {}
+    void LeaveFolder(const ReportItem&) override {}
+    void Topic(const ReportItem& topic) override {
+        if (const CTopicDiff* record = MergedRecordOf(topic)) {
+            m_records.push_back(record);
+        }
+    }
+    std::vector<const CTopicDiff*> Take() { return std::move(m_records); }
+
+private:
+    std::vector<const CTopicDiff*> m_records;
+};
+
+// Hands each topic with merged texts to the sink with its texts from `texts`,
+// which made them ahead in the same order, and lets them go once written.
+class CWithMergedTexts : public CReportSink {
+public:
+    CWithMergedTexts(CReportSink& sink, CRegionsAhead& texts) : m_sink(sink), m_texts(texts) {}
+    void EnterFolder(const ReportItem& folder) override { m_sink.EnterFolder(folder); }
+    void LeaveFolder(const ReportItem& folder) override { m_sink.LeaveFolder(folder); }
+    void Topic(const ReportItem& topic) override {
+        if (!MergedRecordOf(topic)) {
+            m_sink.Topic(topic);
+            return;
+        }
+        ReportItem item = topic;
+        const CRegionsAhead::Texts texts = m_texts.Get(m_next);
+        item.title = texts.title;
+        item.text = texts.text;
+        m_sink.Topic(item);
+        m_texts.Release(m_next++);
+    }
+
+private:
+    CReportSink& m_sink;
+    CRegionsAhead& m_texts;
+    std::size_t m_next = 0;
+};
+
 static_assert(static_cast<int>(ItemState::MovedAway) == static_cast<int>(MoveItemState::MovedAway));
 static_assert(static_cast<int>(ItemState::MovedHere) == static_cast<int>(MoveItemState::MovedHere));
 
 }  // namespace
 
 void WalkComparisonWithMoves(const CFolderDiff& root, bool differs, bool showAll,
-                             const CMoves& moves, CReportSink& sink) {
+                             const CMoves& moves, CReportSink& sink, unsigned diffThreads) {
     const CMoveItem top(CDiffItem::Root(root), moves);
     ReportItem item = CMoveWalker::ItemOf(top, 0);
     item.state = differs ? ItemState::Changed : ItemState::Same;
-    sink.EnterFolder(item);
     // Equal files show the root alone unless everything is asked for.
-    if (differs || showAll) {
-        CMoveWalker(showAll, sink).Children(top, 1);
+    const bool children = differs || showAll;
+    // A first walk finds the merged texts to make, so that they are made ahead
+    // of the writer in the order it will want them.
+    CMergedRecords records;
+    if (children) {
+        CMoveWalker(showAll, records).Children(top, 1);
+    }
+    CRegionsAhead texts(records.Take(), diffThreads);
+    CWithMergedTexts withTexts(sink, texts);
+    sink.EnterFolder(item);
+    if (children) {
+        CMoveWalker(showAll, withTexts).Children(top, 1);
     }
     sink.LeaveFolder(item);
+}
+
+ReportCounts CountItemsWithMoves(const CFolderDiff& root, const CMoves& moves) {
+    ReportCounts counts;
+    WalkComparisonWithMoves(root, moves, [&](const CMoveItem& item, int depth) {
+        if (depth > 0) {
+            auto& byState = item.GetItem().IsFolder() ? counts.folders : counts.topics;
+            ++byState[static_cast<int>(item.GetState())];
+        }
+    });
+    return counts;
+}
+
+const CTopicDiff* MergedRecordOf(const ReportItem& topic) {
+    if (topic.state == ItemState::MovedHere && topic.topicMove && topic.topicMove->TextsDiffer()) {
+        return &topic.topicMove->GetDiff();
+    }
+    return topic.state == ItemState::Changed ? topic.diff : nullptr;
+}
+
+const CRegions& MergedFieldOf(const ReportItem& topic, int field) {
+    const CRegions* brought = field == TOPIC_FIELD_TITLE ? topic.title : topic.text;
+    return brought ? *brought : TopicRegions(*MergedRecordOf(topic), field);
 }

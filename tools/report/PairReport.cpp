@@ -78,16 +78,16 @@ bool LoadAndCompare(const std::string& oldName, const std::string& newName, bool
 
 void WritePairBody(std::ostream& out, const ComparedPair& pair, ReportFormat format,
                    const ReportStyle& style, int pairIndex) {
+    const CMoves* moves = pair.findMoves ? &pair.moves : nullptr;
     switch (format) {
         case ReportFormat::Text:
-            WriteReport(out, pair.rootDiff, pair.differs, style,
-                        pair.findMoves ? &pair.moves : nullptr);
+            WriteReport(out, pair.rootDiff, pair.differs, style, moves);
             break;
         case ReportFormat::Json:
-            WriteJsonPair(out, pair.rootDiff, pair.differs, style);
+            WriteJsonPair(out, pair.rootDiff, pair.differs, style, moves);
             break;
         case ReportFormat::Html:
-            WriteHtmlPair(out, pair.rootDiff, pair.differs, style, pairIndex);
+            WriteHtmlPair(out, pair.rootDiff, pair.differs, style, pairIndex, moves);
             break;
     }
 }

@@ -61,8 +61,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workReady;  // a worker may take the next record
     std::condition_variable m_slotDone;   // the writer's record may be ready
-    std::size_t m_next = 0;     // the next record a worker takes
-    std::size_t m_written = 0;  // records before this one are released
+    std::size_t m_next = 0;               // the next record a worker takes
+    std::size_t m_written = 0;            // records before this one are released
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

@@ -78,7 +78,6 @@ public:
         }
         ComparedPair pair;
         pair.findMoves = m_options.moves;
-        pair.findMoves = m_options.moves;
         std::string error;
         if (!LoadAndCompare(oldPath, newPath, false, pair, error)) {
             Failed(entry, error, report);
@@ -240,22 +239,29 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
         }
     };
     std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < workerCount; ++t) {
-        workers.emplace_back(work);
+    try {
+        for (unsigned t = 0; t < workerCount; ++t) {
+            workers.emplace_back(work);
+        }
+    } catch (const std::exception&) {
+        // Fewer workers share the pairs; with none, the loop below compares
+        // each pair itself before writing it.
     }
 
     if (options.format == ReportFormat::Json) {
-        WriteJsonDocumentStart(out, oldDir, newDir);
+        WriteJsonDocumentStart(out, oldDir, newDir, options.moves);
         out << "\"files\":[";
     } else if (options.format == ReportFormat::Html) {
-        WriteHtmlPageStart(out, oldDir, newDir);
+        WriteHtmlPageStart(out, oldDir, newDir, options.moves);
     }
     int status = kExitNoDifference;
     int failed = 0;
     bool differs = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryReport report;
-        {
+        if (workers.empty()) {
+            folderReport.Entry(entries[i], static_cast<int>(i), report);
+        } else {
             std::unique_lock lock(mutex);
             ready.wait(lock, [&] { return reports[i].done; });
             report = std::move(reports[i]);
@@ -283,7 +289,7 @@ int ReportFolders(const std::string& oldDir, const std::string& newDir,
                       "Файлов: " + std::to_string(entries.size()) +
                           ", не удалось сравнить: " + std::to_string(failed),
                       false);
-        WriteHtmlPageEnd(out);
+        WriteHtmlPageEnd(out, options.moves);
     }
     return status;
 }

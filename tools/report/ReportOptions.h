@@ -13,8 +13,8 @@ struct ReportOptions {
     bool showAll = false;  // also list the unchanged folders and topics
     ColorMode color = ColorMode::Auto;
     ReportFormat format = ReportFormat::Text;
-    int context = 3;  // unchanged lines around a changed one; -1 for the whole text
-    bool moves = false;  // mark moved and renamed topics and folders (text only)
+    int context = 3;     // unchanged lines around a changed one; -1 for the whole text
+    bool moves = false;  // mark moved and renamed topics and folders
     bool showHelp = false;
     // Called by git as its external diff: the operands are git's seven (or,
     // for a rename, nine): path, old file, old hash, old mode, new file, ...

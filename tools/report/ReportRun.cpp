@@ -50,14 +50,14 @@ void WriteSinglePair(std::ostream& out, const ComparedPair& pair, const ReportOp
             WritePairBody(out, pair, options.format, style, 0);
             break;
         case ReportFormat::Json:
-            WriteJsonDocumentStart(out, oldName, newName);
+            WriteJsonDocumentStart(out, oldName, newName, options.moves);
             WritePairBody(out, pair, options.format, style, 0);
             out << "}\n";
             break;
         case ReportFormat::Html:
-            WriteHtmlPageStart(out, oldName, newName);
+            WriteHtmlPageStart(out, oldName, newName, options.moves);
             WritePairBody(out, pair, options.format, style, 0);
-            WriteHtmlPageEnd(out);
+            WriteHtmlPageEnd(out, options.moves);
             break;
     }
 }

@@ -75,18 +75,10 @@ public:
         MovePlaceLine(topic);
         // A topic moved here with its text changed shows the merged texts, as a
         // changed topic does.
-        const CTopicDiff* diff = topic.diff;
-        if (topic.state == ItemState::MovedHere && topic.topicMove->TextsDiffer()) {
-            diff = &topic.topicMove->GetDiff();
-        }
-        if (diff) {
+        if (MergedRecordOf(topic)) {
             const int depth = topic.depth + 1;
-            // A changed topic's texts come with the item; a moved one's from its move.
-            const bool own = diff == topic.diff && topic.title && topic.text;
-            Field(depth, kTitleCaption, own ? *topic.title : TopicRegions(*diff, TOPIC_FIELD_TITLE),
-                  kWholeText);
-            Field(depth, kTextCaption, own ? *topic.text : TopicRegions(*diff, TOPIC_FIELD_TEXT),
-                  m_style.context);
+            Field(depth, kTitleCaption, MergedFieldOf(topic, TOPIC_FIELD_TITLE), kWholeText);
+            Field(depth, kTextCaption, MergedFieldOf(topic, TOPIC_FIELD_TEXT), m_style.context);
         }
         FlushIfFull();
     }
@@ -174,7 +166,7 @@ void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const
                  const CMoves* moves) {
     TextReport report(out, style);
     if (moves) {
-        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report);
+        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report, style.diffThreads);
     } else {
         WalkComparison(root, differs, style.showAll, report, style.diffThreads);
     }

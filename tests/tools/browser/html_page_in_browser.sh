@@ -91,8 +91,58 @@ for mode in merged old new; do
         || fail "$mode: the merged title of Открытие is not marked"
 done
 
+# The page with moves: the moved pictures, the link from one end of a move to
+# the other (opening the folded folder around it), the change links going on
+# from there and stopping at every move, and the switch on a moved, edited topic.
+moves_page=$work/moves.html
+status=0
+"$tool" --moves --format=html "$old" "$new" > "$moves_page" || status=$?
+[ "$status" -eq 1 ] || { echo "report with moves exited with $status"; exit 1; }
+moves_probe='<script>
+(function(){
+var h=document.documentElement,s=function(k,v){h.setAttribute("data-"+k,String(v));};
+var pic=function(sel){var e=document.querySelector(sel);
+  var b=e&&getComputedStyle(e,"::before");return b&&b.backgroundImage.indexOf("data:image/svg+xml")>=0&&b.width==="16px";};
+s("pictures",[".f.movedhere>summary>.lb",".f.movedaway>summary>.lb",".t.movedhere>.lb",".t.movedaway>.lb"].filter(pic).length);
+var moved=document.getElementById("p0mt1h").closest(".chg");
+var folder=moved.parentElement;folder.open=false;
+var shut=function(){return folder.getBoundingClientRect().height-folder.querySelector("summary").getBoundingClientRect().height;};
+s("hidden",shut());
+document.querySelector("a.mvl[href=\"#p0mt1h\"]").click();
+s("reopened",folder.open&&shut()>0);
+var here=document.querySelectorAll(".here");s("current",here.length===1?here[0].id:"none");
+s("hash",location.hash);
+document.getElementById("next").click();s("after",document.querySelector(".here").id);
+var seen=0,ids={};
+for(var i=0;i<14;i++){document.getElementById("next").click();ids[document.querySelector(".here").id]=1;}
+for(var id in ids){if(/moved(here|away)/.test(document.getElementById(id).className))seen++;}
+s("visited",Object.keys(ids).length);s("movesvisited",seen);
+var ins=moved.querySelector("ins");s("ins",getComputedStyle(ins).display);
+})();
+</script></body></html>'
+[ "$(tail -n 1 "$moves_page")" = "</body></html>" ] || fail "the page with moves does not end as a page"
+{ sed '$d' "$moves_page"; printf '%s\n' "$moves_probe"; } > "$work/moves-probed.html"
+for mode in merged old; do
+    dom=$(run_browser --dump-dom "file://$work/moves-probed.html?mode=$mode")
+    attr() { sed -n "s/.*<html[^>]* data-$1=\"\([^\"]*\)\".*/\1/p" <<<"$dom" | head -1; }
+    [ "$(attr pictures)" = "4" ] || fail "moves: only $(attr pictures) of the 4 moved pictures shown"
+    [ "$(attr hidden)" = "0" ] || fail "moves: closing the folder did not hide the moved topic"
+    [ "$(attr reopened)" = "true" ] || fail "moves: the link did not open the folder of the other end"
+    [ "$(attr current)" = "p0c5" ] || fail "moves: the link made $(attr current) the current change"
+    [ "$(attr hash)" = "#p0mt1h" ] || fail "moves: the address is $(attr hash) after the link"
+    [ "$(attr after)" = "p0c6" ] || fail "moves: 'next change' after the link went to $(attr after)"
+    [ "$(attr visited)" = "14" ] || fail "moves: the change links visited $(attr visited) of 14 changes"
+    [ "$(attr movesvisited)" = "6" ] || fail "moves: the change links stopped at $(attr movesvisited) of 6 moved items"
+    grep -q '<span id="total">14</span>' <<<"$dom" || fail "moves: the count of changes is not 14"
+    grep -q 'перемещено сюда 2, перемещено отсюда 2' <<<"$dom" || fail "moves: the counts lack the moves"
+    case $mode in
+        merged) [ "$(attr ins)" = "inline" ] || fail "moves: the merged text hides the insertion" ;;
+        old) [ "$(attr ins)" = "none" ] || fail "moves: the old text shows the insertion" ;;
+    esac
+done
+
 png=${shot:-$work/shot.png}
 run_browser --window-size=1000,760 --hide-scrollbars --screenshot="$png" "file://$page" >/dev/null
 [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no screenshot"
 [ "$(stat -c %s "$png")" -gt 10000 ] || fail "the screenshot is blank"
-echo "ok: tree, marks, switch, change links and folding as a reader gets them"
+echo "ok: tree, marks, switch, change links, folding and moves as a reader gets them"
