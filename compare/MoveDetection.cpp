@@ -935,8 +935,11 @@ private:
 
         // Each bucket pair sorted and its meetings counted, then the meetings
         // (old position, new position) written where their bucket's go.
-        constexpr std::size_t kBucketsWorthAThread = kValueBuckets / 8;
-        const bool wide = partsWorthAThread == 1;
+        // Threads only for many values: starting one costs more than
+        // sorting a few thousand.
+        constexpr std::size_t kValuesWorthThreads = std::size_t(1) << 16;
+        const bool wide = a.starts.back() + b.starts.back() >= kValuesWorthThreads;
+        const std::size_t bucketsWorthAThread = wide ? kValueBuckets / 8 : kValueBuckets + 1;
         std::vector<const uint64_t*> oldSorted(kValueBuckets);
         std::vector<const uint64_t*> newSorted(kValueBuckets);
         std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
@@ -951,7 +954,7 @@ private:
                             [&count](uint32_t, uint32_t) { ++count; });
                 firstMeeting[bucket + 1] = count;
             },
-            kBucketsWorthAThread);
+            bucketsWorthAThread);
         for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
             firstMeeting[bucket + 1] += firstMeeting[bucket];
         }
@@ -966,7 +969,7 @@ private:
                                 meetings[next++] = {o, n};
                             });
             },
-            kBucketsWorthAThread);
+            bucketsWorthAThread);
         a.keys.reset();
         a.buffer.reset();
         b.keys.reset();
