@@ -424,13 +424,29 @@ public:
         }
         m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
         m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
-        m_old.Sort(*m_oldOrder);
-        m_new.Sort(*m_newOrder);
         constexpr std::size_t kWorthAThread = 16384;
+        const bool threads = m_old.topics.size() + m_new.topics.size() >= kWorthAThread;
+        // Both sides at once; what fails (memory) is thrown here after both.
+        std::exception_ptr failures[2];
         RunBoth(
-            m_old.topics.size() + m_new.topics.size() >= kWorthAThread,
-            [this] { m_old.PrintTopics(); }, [this] { m_new.PrintTopics(); });
+            threads, [&] { SortSide(m_old, *m_oldOrder, failures[0]); },
+            [&] { SortSide(m_new, *m_newOrder, failures[1]); });
+        for (const std::exception_ptr& failure : failures) {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+        }
+        RunBoth(
+            threads, [this] { m_old.PrintTopics(); }, [this] { m_new.PrintTopics(); });
         m_ready = true;
+    }
+
+    static void SortSide(CSide& side, const CFileOrder& order, std::exception_ptr& failure) {
+        try {
+            side.Sort(order);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
 
     void Run() {
