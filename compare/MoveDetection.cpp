@@ -37,6 +37,8 @@ constexpr uint32_t kCommonSketchValue = 4;
 constexpr std::size_t kCandidatesPerTopic = 4;
 // Below this many pairs every pair is looked at, without the sketch filter.
 constexpr std::size_t kSmallPairCount = 1024;
+// Sketch values are spread over this many buckets by their low bits.
+constexpr std::size_t kValueBuckets = 256;
 
 // Positions of folders and topics in the order of the file's records (a
 // folder, then its subfolders with everything below them, then its topics),
@@ -136,19 +138,22 @@ private:
 };
 
 // Sorts keys by their high half, keeping the order of keys with an equal one.
-// `buffer` holds at least as many keys; its contents are lost. Throws nothing.
-void SortByHighHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& buffer) {
+// A digit that all keys share costs no pass, so small numbers sort quickly.
+void SortByHighHalf(std::vector<uint64_t>& keys) {
     constexpr int kBits = 11;
     constexpr std::size_t kDigits = std::size_t(1) << kBits;
+    std::vector<uint64_t> buffer(keys.size());
     std::size_t starts[kDigits + 1];
     uint64_t* from = keys.data();
     uint64_t* to = buffer.data();
     const std::size_t n = keys.size();
-    int passes = 0;
-    for (int shift = 32; shift < 64; shift += kBits, ++passes) {
+    for (int shift = 32; shift < 64; shift += kBits) {
         std::fill(std::begin(starts), std::end(starts), 0);
         for (std::size_t i = 0; i < n; ++i) {
             ++starts[((from[i] >> shift) & (kDigits - 1)) + 1];
+        }
+        if (n == 0 || starts[((from[0] >> shift) & (kDigits - 1)) + 1] == n) {
+            continue;
         }
         for (std::size_t d = 0; d < kDigits; ++d) {
             starts[d + 1] += starts[d];
@@ -158,15 +163,47 @@ void SortByHighHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& buffer) 
         }
         std::swap(from, to);
     }
-    if (passes % 2 == 1) {
-        std::copy(buffer.data(), buffer.data() + n, keys.data());
+    if (from != keys.data()) {
+        keys.swap(buffer);
     }
 }
 
-void SortByHighHalf(std::vector<uint64_t>& keys) {
-    std::vector<uint64_t> buffer(keys.size());
-    SortByHighHalf(keys, buffer);
+// ParallelFor over the two halves of the items at once, when `wide`: twice
+// as many threads, for the steps that every topic of both files goes
+// through.
+template <class Work>
+void ParallelForWide(bool wide, std::size_t count, Work work, std::size_t worthAThread) {
+    const std::size_t half = count / 2;
+    RunBoth(
+        wide, [&] { ParallelFor(half, work, worthAThread); },
+        [&] {
+            ParallelFor(
+                count - half, [&](std::size_t i) { work(half + i); }, worthAThread);
+        });
 }
+
+// Which prints a set of topics may hold, as bits of a table several times
+// larger than the set: a print it does not hold mostly finds its bit clear.
+// The prints are keyed hashes already, so their low bits serve as they are.
+class CPrintFilter {
+public:
+    explicit CPrintFilter(std::size_t expected) {
+        std::size_t words = 1;
+        while (words * 64 < 16 * expected) {
+            words *= 2;
+        }
+        m_bits.assign(words, 0);
+        m_mask = words * 64 - 1;
+    }
+    void Add(uint64_t print) { m_bits[(print & m_mask) / 64] |= uint64_t(1) << (print % 64); }
+    bool MayHold(uint64_t print) const {
+        return (m_bits[(print & m_mask) / 64] >> (print % 64)) & 1;
+    }
+
+private:
+    std::vector<uint64_t> m_bits;
+    uint64_t m_mask = 0;
+};
 
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
 template <class Item>
@@ -196,7 +233,8 @@ void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
 struct CSide {
     std::vector<Topic*> topics;
     std::vector<HelpFolder*> folders;
-    std::vector<uint64_t> exact;  // ExactTopicHash per topic
+    std::vector<uint64_t> exact;         // ExactTopicHash per topic
+    std::vector<CTopicSketch> sketches;  // SketchTopic per topic
     std::vector<char> topicTaken;
     std::vector<char> folderTaken;
     std::unordered_map<const Topic*, uint32_t> topicIndex;
@@ -221,10 +259,18 @@ struct CSide {
         InFileOrder(topics, order);
         InFileOrder(folders, order);
         exact.resize(topics.size());
-        ParallelFor(topics.size(),
-                    [this](std::size_t i) { exact[i] = ExactTopicHash(*topics[i]); });
+        sketches.resize(topics.size());
         topicTaken.assign(topics.size(), 0);
         folderTaken.assign(folders.size(), 0);
+    }
+
+    // Both prints of every topic, in one reading of its bytes: nearly all of
+    // the search's reading, spread over threads. Throws nothing.
+    void PrintTopics() {
+        ParallelFor(topics.size(), [this](std::size_t i) {
+            exact[i] = ExactTopicHash(*topics[i]);
+            sketches[i] = SketchTopic(*topics[i]);
+        });
     }
 
     void IndexItems() {
@@ -260,12 +306,6 @@ void Unpaired(const CFolderDiff& record, EOnly only, CSide& into) {
     }
 }
 
-std::string Joined(const Topic& topic) {
-    std::string bytes(topic.title.View());
-    bytes += topic.text.View();
-    return bytes;
-}
-
 uint32_t Size(const Topic& topic) {
     return topic.title.length + topic.text.length;
 }
@@ -274,7 +314,70 @@ bool Equal(const Topic& a, const Topic& b) {
     return a.title.View() == b.title.View() && a.text.View() == b.text.View();
 }
 
-// The length of the longest common subsequence of the two topics' bytes.
+std::string Joined(const Topic& topic) {
+    std::string bytes(topic.title.View());
+    bytes += topic.text.View();
+    return bytes;
+}
+
+// The length of the longest common subsequence of two byte strings, as L.
+// Allison and T. I. Dix count it bit-parallel (in H. Hyyro's form): bit i of
+// the row is clear where the common length of `a` up to i with `b` so far
+// grows, and each byte of `b` advances the row by a few steps per 64 bytes
+// of `a`. Throws std::bad_alloc.
+uint32_t BitParallelCommon(std::string_view a, std::string_view b) {
+    constexpr std::size_t kBits = 64;
+    const std::size_t words = (a.size() + kBits - 1) / kBits;
+    std::vector<uint64_t> where(256 * words, 0);  // per byte value, where `a` holds it
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        where[static_cast<unsigned char>(a[i]) * words + i / kBits] |= uint64_t(1) << (i % kBits);
+    }
+    std::vector<uint64_t> row(words, ~uint64_t(0));
+    for (const char c : b) {
+        const uint64_t* match = &where[static_cast<unsigned char>(c) * words];
+        uint64_t carry = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+            const uint64_t v = row[w];
+            const uint64_t u = v & match[w];
+            uint64_t sum = v + u;
+            const uint64_t over = sum < v ? 1 : 0;
+            sum += carry;
+            carry = over | (sum < carry ? 1 : 0);
+            row[w] = sum | (v - u);
+        }
+    }
+    std::size_t common = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        uint64_t grown = ~row[w];
+        if (a.size() - w * kBits < kBits) {
+            grown &= (uint64_t(1) << (a.size() - w * kBits)) - 1;
+        }
+        common += std::size_t(__builtin_popcountll(grown));
+    }
+    return uint32_t(common);
+}
+
+// Above this many steps (64 bytes of one topic against one byte of the
+// other) the diff, whose work grows with the differences only, decides alone.
+constexpr std::size_t kMostCountSteps = std::size_t(1) << 16;
+
+// Whether two topics may be at least as similar as a move needs: false only
+// when a count of their common bytes, cheap for the short topics most
+// candidates are, says they are not.
+bool MayBeSimilar(const Topic& a, const Topic& b) {
+    const std::string x = Joined(a);
+    const std::string y = Joined(b);
+    const std::string_view shorter = x.size() <= y.size() ? x : y;
+    const std::string_view longer = x.size() <= y.size() ? y : x;
+    if ((shorter.size() + 63) / 64 * longer.size() > kMostCountSteps) {
+        return true;
+    }
+    const uint32_t common = BitParallelCommon(shorter, longer);
+    return 100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * (x.size() + y.size());
+}
+
+// The length of the longest common subsequence of the two topics' bytes, as
+// the character diff finds it.
 uint32_t CommonBytes(const Topic& a, const Topic& b) {
     const std::string x = Joined(a);
     const std::string y = Joined(b);
@@ -321,9 +424,29 @@ public:
         }
         m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
         m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
-        m_old.Sort(*m_oldOrder);
-        m_new.Sort(*m_newOrder);
+        constexpr std::size_t kWorthAThread = 16384;
+        const bool threads = m_old.topics.size() + m_new.topics.size() >= kWorthAThread;
+        // Both sides at once; what fails (memory) is thrown here after both.
+        std::exception_ptr failures[2];
+        RunBoth(
+            threads, [&] { SortSide(m_old, *m_oldOrder, failures[0]); },
+            [&] { SortSide(m_new, *m_newOrder, failures[1]); });
+        for (const std::exception_ptr& failure : failures) {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+        }
+        RunBoth(
+            threads, [this] { m_old.PrintTopics(); }, [this] { m_new.PrintTopics(); });
         m_ready = true;
+    }
+
+    static void SortSide(CSide& side, const CFileOrder& order, std::exception_ptr& failure) {
+        try {
+            side.Sort(order);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
 
     void Run() {
@@ -339,14 +462,34 @@ public:
 
 private:
     // The topics of one side by exact hash, in file order; taken ones left out.
-    static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken) {
-        CPrintIndex<uint64_t> index(side.topics.size());
+    // Only the topics whose print `other` may hold: where most topics have
+    // no equal one on the other side, the index stays small.
+    static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken,
+                                            const CPrintFilter& other) {
+        auto counted = [&](uint32_t i) {
+            return (!skipTaken || !side.topicTaken[i]) && other.MayHold(side.exact[i]);
+        };
+        std::size_t count = 0;
         for (uint32_t i = 0; i < side.topics.size(); ++i) {
-            if (!skipTaken || !side.topicTaken[i]) {
+            count += counted(i) ? 1 : 0;
+        }
+        CPrintIndex<uint64_t> index(count);
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (counted(i)) {
                 index.Add(side.exact[i], i);
             }
         }
         return index;
+    }
+
+    static CPrintFilter ExactFilter(const CSide& side, bool skipTaken) {
+        CPrintFilter filter(side.topics.size());
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (!skipTaken || !side.topicTaken[i]) {
+                filter.Add(side.exact[i]);
+            }
+        }
+        return filter;
     }
 
     // ---- folders ----
@@ -390,8 +533,8 @@ private:
         m_new.IndexItems();
         // Folders at the same height above two equal topics are proposed as a pair.
         std::unordered_map<uint64_t, uint32_t, CNumberHash> proposed;
-        const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false);
-        const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false);
+        const CPrintIndex<uint64_t> oldExact = ExactIndex(m_old, false, ExactFilter(m_new, false));
+        const CPrintIndex<uint64_t> newExact = ExactIndex(m_new, false, ExactFilter(m_old, false));
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
             const uint64_t print = m_old.exact[o];
             const uint32_t count = newExact.Count(print);
@@ -518,10 +661,12 @@ private:
     // Equal topics pair in file order: the first removed one with the first
     // added one of the same content, and so on.
     void PairEqualTopics() {
-        CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true);
+        const CPrintFilter newPrints = ExactFilter(m_new, true);
+        CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true, ExactFilter(m_old, true));
         for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
             uint32_t n = 0;
-            if (m_old.topicTaken[o] || !newExact.TakeFirst(m_old.exact[o], n)) {
+            if (m_old.topicTaken[o] || !newPrints.MayHold(m_old.exact[o]) ||
+                !newExact.TakeFirst(m_old.exact[o], n)) {
                 continue;
             }
             const Topic& x = *m_old.topics[o];
@@ -562,7 +707,9 @@ private:
                         return;
                     }
                     try {
-                        commons[from + k] = CommonBytes(x, y);
+                        if (MayBeSimilar(x, y)) {
+                            commons[from + k] = CommonBytes(x, y);
+                        }
                     } catch (...) {
                         failures[k] = std::current_exception();
                     }
@@ -619,55 +766,126 @@ private:
         }
     }
 
-    // (value << 32 | position) of every sketch value of the given topics, in
-    // order of value, then position; and each topic's number of values. Every
-    // container comes sized (or reserved) by the caller, so nothing here throws.
-    static void SketchValues(const CSide& side, const std::vector<uint32_t>& topics,
-                             std::vector<CTopicSketch>& sketches, std::vector<uint8_t>& counts,
-                             std::vector<uint64_t>& values, std::vector<uint64_t>& buffer) {
-        // Sketching reads every byte of every text: the one step worth threads.
-        ParallelFor(topics.size(),
-                    [&](std::size_t k) { sketches[k] = SketchTopic(*side.topics[topics[k]]); });
-        for (uint32_t k = 0; k < topics.size(); ++k) {
-            const CTopicSketch& sketch = sketches[k];
-            counts[k] = sketch.m_nCount;
-            for (int v = 0; v < sketch.m_nCount; ++v) {
-                values.push_back((uint64_t(sketch.m_aValues[v]) << 32) | k);
-            }
-        }
-        SortByHighHalf(values, buffer);
+    // The sketch values of one side: (value << 32 | position in the list of
+    // topics) of each, bucket by bucket (a value's low bits name its bucket),
+    // where `starts` says where each bucket begins.
+    struct CSketchValues {
+        std::unique_ptr<uint64_t[]> keys;
+        std::unique_ptr<uint64_t[]> buffer;  // as many: room to sort each bucket in
+        std::vector<std::size_t> starts;
+        std::vector<std::size_t> next;  // per part and bucket: its count, then where its values go
+        std::vector<uint8_t> counts;    // per topic: its number of values, close at hand
+    };
+
+    static std::size_t BucketOf(uint32_t value) { return value & (kValueBuckets - 1); }
+    // The topics of a side are counted and placed in parts, a thread each.
+    static constexpr std::size_t kValueParts = 4;
+    static std::size_t PartStart(std::size_t topics, std::size_t part) {
+        return topics * part / kValueParts;
     }
 
-    // Pairs whose sketches share values that few topics hold: at most
-    // kCandidatesPerTopic per removed topic, those sharing most first. Sorting
-    // and merging keeps the memory in order, which matters more here than the
-    // number of steps.
-    std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(const std::vector<uint32_t>& olds,
-                                                                const std::vector<uint32_t>& news) {
-        std::vector<uint8_t> oldCounts;
-        std::vector<uint8_t> newCounts;
-        // Both sides at once; what can fail (memory) is reserved before.
-        std::vector<CTopicSketch> oldSketches(olds.size());
-        std::vector<CTopicSketch> newSketches(news.size());
-        std::vector<uint64_t> a;
-        std::vector<uint64_t> b;
-        std::vector<uint64_t> buffer(std::max(olds.size(), news.size()) * kSketchSize);
-        std::vector<uint64_t> otherBuffer(buffer.size());
-        a.reserve(olds.size() * kSketchSize);
-        b.reserve(news.size() * kSketchSize);
-        oldCounts.resize(olds.size());
-        newCounts.resize(news.size());
-        constexpr std::size_t kWorthAThread = 16384;
-        RunBoth(
-            olds.size() + news.size() >= kWorthAThread,
-            [&] { SketchValues(m_old, olds, oldSketches, oldCounts, a, buffer); },
-            [&] { SketchValues(m_new, news, newSketches, newCounts, b, otherBuffer); });
+    // Counts the values of a part of the topics per bucket, into `next`.
+    static void CountPart(const CSide& side, const std::vector<uint32_t>& topics, std::size_t part,
+                          CSketchValues& values) {
+        std::size_t* counts = &values.next[part * kValueBuckets];
+        for (std::size_t k = PartStart(topics.size(), part); k < PartStart(topics.size(), part + 1);
+             ++k) {
+            const CTopicSketch& sketch = side.sketches[topics[k]];
+            values.counts[k] = sketch.m_nCount;
+            for (int v = 0; v < sketch.m_nCount; ++v) {
+                ++counts[BucketOf(sketch.m_aValues[v])];
+            }
+        }
+    }
 
-        // (old position << 32 | new position), once per value they share.
-        std::vector<uint64_t> meetings;
+    // Turns the counts into where each bucket, and each part's values in it,
+    // begin, and makes room for the values.
+    static void SizeValues(CSketchValues& values) {
+        std::size_t at = 0;
+        for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
+            values.starts[bucket] = at;
+            for (std::size_t part = 0; part < kValueParts; ++part) {
+                std::size_t& next = values.next[part * kValueBuckets + bucket];
+                const std::size_t count = next;
+                next = at;
+                at += count;
+            }
+        }
+        values.starts[kValueBuckets] = at;
+        // Left unset: they are written before they are read, by threads.
+        values.keys = std::make_unique_for_overwrite<uint64_t[]>(at);
+        values.buffer = std::make_unique_for_overwrite<uint64_t[]>(at);
+    }
+
+    static void FillPart(const CSide& side, const std::vector<uint32_t>& topics, std::size_t part,
+                         CSketchValues& values) {
+        std::size_t* next = &values.next[part * kValueBuckets];
+        for (auto k = uint32_t(PartStart(topics.size(), part));
+             k < PartStart(topics.size(), part + 1); ++k) {
+            const CTopicSketch& sketch = side.sketches[topics[k]];
+            for (int v = 0; v < sketch.m_nCount; ++v) {
+                const uint32_t value = sketch.m_aValues[v];
+                values.keys[next[BucketOf(value)]++] = (uint64_t(value) << 32) | k;
+            }
+        }
+    }
+
+    // One pass of a radix sort by the byte of the keys at `shift`; returns
+    // where the keys went.
+    static uint64_t* SortByByte(uint64_t* keys, uint64_t* other, std::size_t n, int shift) {
+        std::size_t starts[257] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++starts[((keys[i] >> shift) & 0xFF) + 1];
+        }
+        for (int d = 0; d < 256; ++d) {
+            starts[d + 1] += starts[d];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            other[starts[(keys[i] >> shift) & 0xFF]++] = keys[i];
+        }
+        return other;
+    }
+
+    // Sorts one bucket by value, keeping the order of positions, in the
+    // cache: by the two high bytes of the values, then by the whole keys by
+    // insertion, which moves hardly anything, as values alike in their three
+    // bytes named so far are nearly always equal. Should insertion move too
+    // much, the third byte is sorted by as well. Returns where the sorted keys
+    // are (the keys or the buffer).
+    static uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
+        const std::size_t from = values.starts[bucket];
+        const std::size_t n = values.starts[bucket + 1] - from;
+        uint64_t* keys = values.keys.get() + from;
+        uint64_t* other = values.buffer.get() + from;
+        static_assert(kValueBuckets == 256, "one byte of the value names the bucket");
+        uint64_t* sorted = SortByByte(SortByByte(keys, other, n, 48), keys, n, 56);
+        std::size_t moves = 0;
+        for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
+            const uint64_t key = sorted[i];
+            std::size_t j = i;
+            for (; j > 0 && sorted[j - 1] > key; --j) {
+                sorted[j] = sorted[j - 1];
+            }
+            sorted[j] = key;
+            moves += i - j;
+        }
+        if (moves <= 4 * n) {
+            return sorted;
+        }
+        uint64_t* spare = sorted == keys ? other : keys;
+        return SortByByte(SortByByte(SortByByte(sorted, spare, n, 40), sorted, n, 48), spare, n,
+                          56);
+    }
+
+    // Calls meet(old position, new position) once per value a sorted old and
+    // new bucket share, unless either side has it more often than a common
+    // phrase.
+    template <class Meet>
+    static void MergeBucket(const uint64_t* a, std::size_t aSize, const uint64_t* b,
+                            std::size_t bSize, Meet meet) {
         std::size_t i = 0;
         std::size_t j = 0;
-        while (i < a.size() && j < b.size()) {
+        while (i < aSize && j < bSize) {
             const uint32_t va = uint32_t(a[i] >> 32);
             const uint32_t vb = uint32_t(b[j] >> 32);
             if (va != vb) {
@@ -675,36 +893,143 @@ private:
                 continue;
             }
             std::size_t iEnd = i;
-            while (iEnd < a.size() && uint32_t(a[iEnd] >> 32) == va) {
+            while (iEnd < aSize && uint32_t(a[iEnd] >> 32) == va) {
                 ++iEnd;
             }
             std::size_t jEnd = j;
-            while (jEnd < b.size() && uint32_t(b[jEnd] >> 32) == va) {
+            while (jEnd < bSize && uint32_t(b[jEnd] >> 32) == va) {
                 ++jEnd;
             }
             if (jEnd - j <= kCommonSketchValue && iEnd - i <= kCommonSketchValue) {
                 for (std::size_t x = i; x < iEnd; ++x) {
                     for (std::size_t y = j; y < jEnd; ++y) {
-                        meetings.push_back((a[x] << 32) | uint32_t(b[y]));
+                        meet(uint32_t(a[x]), uint32_t(b[y]));
                     }
                 }
             }
             i = iEnd;
             j = jEnd;
         }
-        SortByHighHalf(meetings);
+    }
+
+    // Pairs whose sketches share values that few topics hold: at most
+    // kCandidatesPerTopic per removed topic, those sharing most first. The
+    // values of both sides are bucketed, then each pair of buckets is sorted
+    // and merged on its own, a few at a time on threads: sorted runs keep the
+    // memory in order, which matters more here than the number of steps.
+    std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(const std::vector<uint32_t>& olds,
+                                                                const std::vector<uint32_t>& news) {
+        CSketchValues a;
+        CSketchValues b;
+        for (CSketchValues* values : {&a, &b}) {
+            values->starts.assign(kValueBuckets + 1, 0);
+            values->next.assign(kValueParts * kValueBuckets, 0);
+        }
+        a.counts.resize(olds.size());
+        b.counts.resize(news.size());
+        // Each part of both sides on a thread of its own, when there are many.
+        constexpr std::size_t kWorthThreads = 16384;
+        const std::size_t partsWorthAThread =
+            olds.size() + news.size() >= kWorthThreads ? 1 : 2 * kValueParts;
+        auto inParts = [&](auto work) {
+            ParallelFor(
+                2 * kValueParts,
+                [&](std::size_t item) {
+                    const std::size_t part = item % kValueParts;
+                    if (item < kValueParts) {
+                        work(m_old, olds, part, a);
+                    } else {
+                        work(m_new, news, part, b);
+                    }
+                },
+                partsWorthAThread);
+        };
+        inParts(CountPart);
+        SizeValues(a);
+        SizeValues(b);
+        inParts(FillPart);
+
+        // Each bucket pair sorted and its meetings counted, then the meetings
+        // (old position, new position) written where their bucket's go.
+        // Threads only for many values: starting one costs more than
+        // sorting a few thousand.
+        constexpr std::size_t kValuesWorthThreads = std::size_t(1) << 16;
+        const bool wide = a.starts.back() + b.starts.back() >= kValuesWorthThreads;
+        const std::size_t bucketsWorthAThread = wide ? kValueBuckets / 8 : kValueBuckets + 1;
+        std::vector<const uint64_t*> oldSorted(kValueBuckets);
+        std::vector<const uint64_t*> newSorted(kValueBuckets);
+        std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
+        ParallelForWide(
+            wide, kValueBuckets,
+            [&](std::size_t bucket) {
+                oldSorted[bucket] = SortBucket(a, bucket);
+                newSorted[bucket] = SortBucket(b, bucket);
+                std::size_t count = 0;
+                MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
+                            newSorted[bucket], b.starts[bucket + 1] - b.starts[bucket],
+                            [&count](uint32_t, uint32_t) { ++count; });
+                firstMeeting[bucket + 1] = count;
+            },
+            bucketsWorthAThread);
+        for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
+            firstMeeting[bucket + 1] += firstMeeting[bucket];
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> meetings(firstMeeting.back());
+        ParallelForWide(
+            wide, kValueBuckets,
+            [&](std::size_t bucket) {
+                std::size_t next = firstMeeting[bucket];
+                MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
+                            newSorted[bucket], b.starts[bucket + 1] - b.starts[bucket],
+                            [&](uint32_t o, uint32_t n) {
+                                meetings[next++] = {o, n};
+                            });
+            },
+            bucketsWorthAThread);
+        a.keys.reset();
+        a.buffer.reset();
+        b.keys.reset();
+        b.buffer.reset();
+        // The fewer values of the sketches of two listed topics.
+        auto fewestValues = [&](uint32_t o, uint32_t n) {
+            return std::min<int>(a.counts[o], b.counts[n]);
+        };
+
+        // The new positions each old topic met, old topic by old topic.
+        std::vector<uint32_t> metFrom(olds.size() + 1, 0);
+        for (const auto& meeting : meetings) {
+            ++metFrom[meeting.first + 1];
+        }
+        for (std::size_t o = 0; o < olds.size(); ++o) {
+            metFrom[o + 1] += metFrom[o];
+        }
+        std::vector<uint32_t> met(meetings.size());
+        {
+            std::vector<uint32_t> next(metFrom.begin(), metFrom.end() - 1);
+            for (const auto& [o, n] : meetings) {
+                met[next[o]++] = n;
+            }
+        }
+        meetings = {};
 
         std::vector<std::pair<uint32_t, uint32_t>> candidates;
-        std::vector<std::pair<int, uint32_t>> met;  // (-shared values, new position)
-        for (std::size_t m = 0; m < meetings.size();) {
-            const uint32_t o = uint32_t(meetings[m] >> 32);
-            met.clear();
-            for (; m < meetings.size() && uint32_t(meetings[m] >> 32) == o; ++m) {
-                const uint32_t k = uint32_t(meetings[m]);
-                auto entry = std::find_if(met.begin(), met.end(),
+        std::vector<std::pair<int, uint32_t>> shared;  // (-shared values, new position)
+        for (uint32_t o = 0; o < olds.size(); ++o) {
+            // Most topics meet none, or one other by one value: a candidate
+            // only when a sketch holds no more than that value.
+            if (metFrom[o + 1] - metFrom[o] <= 1) {
+                if (metFrom[o] < metFrom[o + 1] && fewestValues(o, met[metFrom[o]]) <= 1) {
+                    candidates.push_back({olds[o], news[met[metFrom[o]]]});
+                }
+                continue;
+            }
+            shared.clear();
+            for (uint32_t m = metFrom[o]; m < metFrom[o + 1]; ++m) {
+                const uint32_t k = met[m];
+                auto entry = std::find_if(shared.begin(), shared.end(),
                                           [k](const auto& e) { return e.second == k; });
-                if (entry == met.end()) {
-                    met.push_back({-1, k});
+                if (entry == shared.end()) {
+                    shared.push_back({-1, k});
                 } else {
                     --entry->first;
                 }
@@ -712,17 +1037,16 @@ private:
             // A sketch of a text with few windows holds few values; one shared
             // value is then as telling as two of a full sketch.
             std::size_t kept = 0;
-            for (const auto& entry : met) {
-                const int fewest = std::min<int>(oldCounts[o], newCounts[entry.second]);
-                if (-entry.first >= std::min(2, fewest)) {
-                    met[kept++] = entry;
+            for (const auto& entry : shared) {
+                if (-entry.first >= std::min(2, fewestValues(o, entry.second))) {
+                    shared[kept++] = entry;
                 }
             }
-            met.resize(kept);
-            const std::size_t keep = std::min(met.size(), kCandidatesPerTopic);
-            std::partial_sort(met.begin(), met.begin() + long(keep), met.end());
+            shared.resize(kept);
+            const std::size_t keep = std::min(shared.size(), kCandidatesPerTopic);
+            std::partial_sort(shared.begin(), shared.begin() + long(keep), shared.end());
             for (std::size_t k = 0; k < keep; ++k) {
-                candidates.push_back({olds[o], news[met[k].second]});
+                candidates.push_back({olds[o], news[shared[k].second]});
             }
         }
         return candidates;

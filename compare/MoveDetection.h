@@ -18,5 +18,15 @@ constexpr int kMoveSimilarityPercent = 50;
 //    kMoveSimilarityPercent similar, the most similar pairs first, ties to
 //    the earlier old topic, then the earlier new one.
 // Each item is in at most one move. `root` is left as it is.
+//
+// Where the removed and added topics left make more than 1,024 pairs, only
+// pairs that sketches propose are diffed (see TopicPrint.h), and a pair at
+// least kMoveSimilarityPercent similar is missed when the two sketches share
+// fewer than 2 values (1 when a sketch holds one) that at most 4 added and
+// 4 removed topics hold, or when 4 other added topics share more values with
+// the removed one. So it is missed always when the topics share no
+// chosen window outside such common phrases (in prose: no stretch of two
+// bytes, a blank and the five bytes after it), and now and then when they
+// share few: a text with one word in five replaced is found 9 times in 10.
 void DetectMoves(const IOLib::Help& oldHelp, const IOLib::Help& newHelp, const CFolderDiff& root,
                  CMoves& moves);

@@ -6,11 +6,24 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compare/KeyHash.h"
 
 namespace {
 
 constexpr std::size_t kWindow = 8;
+// Bytes up to this one (space, tab, line breaks, other control bytes) are
+// blank. A window starts this many bytes before each: the end of a word, the
+// blank and the start of the next, which few texts share by chance (a window
+// inside one word would be as common as the word).
+constexpr unsigned char kLastBlank = 0x20;
+constexpr std::size_t kBeforeBlank = 2;
+// A run of this many non-blank bytes (no prose word is that long) is sketched
+// at every position, so that texts without blanks are sketched too.
+constexpr std::size_t kLongRun = 32;
 
 uint64_t ExactSeed() {
     return ProcessHashKey().k0 ^ 0x5ca1ab1e0ddba11ull;
@@ -54,24 +67,127 @@ uint32_t Mix(uint64_t word, uint64_t multiplier) {
     return static_cast<uint32_t>((word * multiplier) >> 32);
 }
 
-// Every 8-byte window of the field; a field shorter than a window counts as one.
-void OfferWindows(std::string_view field, uint64_t seed, CBinMinima& minima) {
-    const std::size_t n = field.size();
-    if (n < kWindow) {
-        if (n > 0) {
-            uint64_t word = n;  // the length keeps "a" apart from "a\0"
-            std::memcpy(reinterpret_cast<char*>(&word) + 1, field.data(), n);
-            minima.Offer(Mix(word, seed));
-        }
-        return;
-    }
-    const char* bytes = field.data();
-    for (std::size_t i = 0; i + kWindow <= n; ++i) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        minima.Offer(Mix(word, seed));
-    }
+uint32_t WindowAt(const char* bytes, std::size_t at) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    return Mix(word, kSketchMultiplier);
 }
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= kLastBlank;
+}
+
+// Bit i set where bytes[i] is blank, for 16 bytes.
+uint64_t BlankMask16(const char* bytes) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i last = _mm_set1_epi8(static_cast<char>(kLastBlank));
+    // max(b, last) == last exactly where b <= last, unsigned.
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, last), last)));
+#else
+    uint64_t mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        mask |= uint64_t(IsBlank(bytes[i])) << i;
+    }
+    return mask;
+#endif
+}
+
+// The windows of a field that go into its sketch (see TopicPrint.h).
+class CWindowPicker {
+public:
+    CWindowPicker(std::string_view field, CBinMinima& minima)
+        : m_pBytes(field.data()), m_nSize(field.size()), m_minima(minima) {}
+
+    // The chosen windows of the field.
+    void OfferChosen() {
+        if (m_nSize < kWindow) {
+            OfferShort();
+            return;
+        }
+        m_nLast = m_nSize - kWindow;
+        m_minima.Offer(WindowAt(m_pBytes, 0));
+        if (m_nSize < 16) {
+            for (std::size_t i = 0; i < m_nSize; ++i) {
+                if (IsBlank(m_pBytes[i])) {
+                    Blank(i);
+                }
+            }
+        } else {
+            // 64 bytes a mask, so that the loops over the blanks end seldom:
+            // each end is a jump mispredicted.
+            std::size_t base = 0;
+            for (; base + 64 <= m_nSize; base += 64) {
+                Blanks(base, BlankMask16(m_pBytes + base) |
+                                 BlankMask16(m_pBytes + base + 16) << 16 |
+                                 BlankMask16(m_pBytes + base + 32) << 32 |
+                                 BlankMask16(m_pBytes + base + 48) << 48);
+            }
+            if (base < m_nSize) {
+                Blanks(base, RestMask(base));
+            }
+        }
+        EndRun(m_nSize);
+        m_minima.Offer(WindowAt(m_pBytes, m_nLast));
+    }
+
+private:
+    // A field shorter than a window counts as one.
+    void OfferShort() {
+        if (m_nSize > 0) {
+            uint64_t word = m_nSize;  // the length keeps "a" apart from "a\0"
+            std::memcpy(reinterpret_cast<char*>(&word) + 1, m_pBytes, m_nSize);
+            m_minima.Offer(Mix(word, kSketchMultiplier));
+        }
+    }
+
+    void Blanks(std::size_t base, uint64_t mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            Blank(base + unsigned(__builtin_ctzll(mask)));
+        }
+    }
+
+    // The blanks from `base` to the end of a field of at least 16 bytes,
+    // fewer than 64: the last 16 bytes are read again rather than one by one.
+    uint64_t RestMask(std::size_t base) const {
+        const std::size_t rest = m_nSize - base;
+        uint64_t mask = 0;
+        std::size_t done = 0;
+        for (; done + 16 <= rest; done += 16) {
+            mask |= BlankMask16(m_pBytes + base + done) << done;
+        }
+        if (done < rest) {
+            const std::size_t from = m_nSize - 16;  // before base + done
+            mask |= (BlankMask16(m_pBytes + from) >> (base + done - from)) << done;
+        }
+        return mask;
+    }
+
+    void Blank(std::size_t at) {
+        EndRun(at);
+        m_nRun = at + 1;
+        if (at >= kBeforeBlank && at - kBeforeBlank <= m_nLast) {
+            m_minima.Offer(WindowAt(m_pBytes, at - kBeforeBlank));
+        }
+    }
+
+    // The run of non-blank bytes from m_nRun ends before `end`: a long one
+    // offers every window that starts inside it.
+    void EndRun(std::size_t end) {
+        if (end - m_nRun >= kLongRun) {
+            for (std::size_t i = m_nRun; i < end && i <= m_nLast; ++i) {
+                m_minima.Offer(WindowAt(m_pBytes, i));
+            }
+        }
+    }
+
+    const char* m_pBytes;
+    std::size_t m_nSize;
+    std::size_t m_nLast = 0;  // where the last window starts
+    std::size_t m_nRun = 0;   // where the current run of non-blank bytes began
+    CBinMinima& m_minima;
+};
 
 }  // namespace
 
@@ -86,8 +202,8 @@ uint64_t ExactTopicHash(const IOLib::Topic& topic) {
 
 CTopicSketch SketchTopic(const IOLib::Topic& topic) {
     CBinMinima minima;
-    OfferWindows(topic.title.View(), kSketchMultiplier, minima);
-    OfferWindows(topic.text.View(), kSketchMultiplier, minima);
+    CWindowPicker(topic.title.View(), minima).OfferChosen();
+    CWindowPicker(topic.text.View(), minima).OfferChosen();
     CTopicSketch sketch;
     minima.Into(sketch);
     return sketch;

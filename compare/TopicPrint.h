@@ -6,9 +6,16 @@
 #include "iolib/Topic.h"
 
 // Short prints of a topic's title and text: an exact hash under a key drawn
-// once per process, that equal topics share, and a sketch (the least hash of its
-// 8-byte windows in each of eight ranges of values) that similar topics are
-// likely to share in part.
+// once per process, that equal topics share, and a sketch (the least hash of
+// its chosen 8-byte windows in each of eight ranges of values) that similar
+// topics are likely to share in part. The windows chosen are: the first and
+// the last of a field (title or text); for each blank byte (a space, tab,
+// line break or other byte up to 0x20), the one that starts two bytes before
+// it; and every window that starts inside a run of 32 or more non-blank
+// bytes. The choice looks at the bytes alone, so a stretch two texts share
+// gives both the same windows, and it takes about one window in seven of
+// prose. Two texts share no sketch value unless they share a chosen window:
+// in prose, a stretch of two bytes, a blank and the five bytes after it.
 
 constexpr int kSketchSize = 8;
 

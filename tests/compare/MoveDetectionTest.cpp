@@ -313,3 +313,131 @@ TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edited copies of texts of other kinds among many unrelated ones: prose
+// (words of a vocabulary, a few often, most seldom) with every fifth word
+// another, or with a tenth of the words dropped and as many inserted, and a
+// text without a blank (a dump of hex digits) with a few bytes changed. The
+// sketches find nearly every copy, each with its own original; which ones
+// depends on how the words fall into the sketch's ranges.
+struct CEditedTexts {
+    const char* name;
+    std::string (*make)(CRandom& random);
+    std::string (*edit)(CRandom& random, std::string text);
+    std::size_t fewestFound;  // of 100
+};
+
+const std::vector<std::string>& Words() {
+    static const std::vector<std::string> words = [] {
+        CRandom random(5);
+        std::vector<std::string> made;
+        for (int i = 0; i < 1000; ++i) {
+            std::string word;
+            for (uint64_t letters = 2 + random.Below(8); letters > 0; --letters) {
+                word += char('a' + random.Below(26));
+            }
+            made.push_back(word);
+        }
+        return made;
+    }();
+    return words;
+}
+
+// Words drawn as in prose: a few often, most seldom.
+const std::string& AWord(CRandom& random) {
+    const double u = double(random.Below(1 << 20)) / double(1 << 20);
+    return Words()[std::size_t(u * u * u * double(Words().size()))];
+}
+
+std::string Prose(CRandom& random) {
+    std::string text;
+    for (uint64_t words = 40 + random.Below(40); words > 0; --words) {
+        text += AWord(random) + (random.Below(8) == 0 ? ". " : " ");
+    }
+    return text;
+}
+
+std::string WordsInsertedAndDropped(CRandom& random, std::string text) {
+    std::string edited;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const uint64_t dice = random.Below(10);
+        if (dice != 0) {
+            edited += text.substr(at, end - at) + ' ';
+        }
+        if (dice == 1) {
+            edited += AWord(random) + ' ';
+        }
+        at = end + 1;
+    }
+    return edited;
+}
+
+std::string EveryFifthWordAnother(CRandom& random, std::string text) {
+    std::string edited;
+    int word = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        edited += ++word % 5 == 0 ? AWord(random) : text.substr(at, end - at);
+        edited += ' ';
+        at = end + 1;
+    }
+    return edited;
+}
+
+std::string HexDump(CRandom& random) {
+    std::string text;
+    for (uint64_t digits = 200 + random.Below(200); digits > 0; --digits) {
+        text += "0123456789abcdef"[random.Below(16)];
+    }
+    return text;
+}
+
+std::string ThreeBytesChanged(CRandom& random, std::string text) {
+    for (int edit = 0; edit < 3; ++edit) {
+        text[random.Below(text.size())] = '-';
+    }
+    return text;
+}
+
+const CEditedTexts kEditedTexts[] = {
+    {"ProseWithWordsReplaced", Prose, EveryFifthWordAnother, 90},
+    {"ProseWithWordsInsertedAndDropped", Prose, WordsInsertedAndDropped, 95},
+    {"TextWithoutBlanks", HexDump, ThreeBytesChanged, 100},
+};
+
+class SketchedMovesTest : public ::testing::TestWithParam<CEditedTexts> {};
+
+TEST_P(SketchedMovesTest, FindEveryEditedCopyWithItsOriginal) {
+    CRandom random(9);
+    constexpr int kTopics = 300;
+    constexpr int kCopies = 100;
+    std::string oldFile;
+    std::string newFile;
+    for (int i = 0; i < kTopics; ++i) {
+        const std::string original = GetParam().make(random);
+        oldFile += "topic a" + std::to_string(i) + "\n  | " + original + "\n";
+        const std::string other =
+            i < kCopies ? GetParam().edit(random, original) : GetParam().make(random);
+        newFile += "topic b" + std::to_string(i) + "\n  | " + other + "\n";
+    }
+    auto oldHelp = ParseHelpDescription(oldFile);
+    auto newHelp = ParseHelpDescription(newFile);
+    CFolderDiff root;
+    CompareHelp(oldHelp.get(), newHelp.get(), root);
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    EXPECT_GE(moves.GetTopicMoves().size(), GetParam().fewestFound);
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        const std::string number(FirstWordOf(move.GetOld()->title).substr(1));
+        EXPECT_EQ(number, FirstWordOf(move.GetNew()->title).substr(1));
+        EXPECT_LT(std::stoi(number), kCopies);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SketchedMovesTest, ::testing::ValuesIn(kEditedTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
