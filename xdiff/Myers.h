@@ -88,15 +88,8 @@ public:
         m_nResumeRound = 0;  // the halves below start afresh
         const long n = hi1 - lo1;
         const long m = hi2 - lo2;
-        bool found = false;
-        if (m_bOftenEqual) {
-            found = trace ? FindMiddleSnake<true, true>(lo1, n, lo2, m, budget, firstRound, snake)
-                          : FindMiddleSnake<true, false>(lo1, n, lo2, m, budget, firstRound, snake);
-        } else {
-            found = trace
-                        ? FindMiddleSnake<false, true>(lo1, n, lo2, m, budget, firstRound, snake)
-                        : FindMiddleSnake<false, false>(lo1, n, lo2, m, budget, firstRound, snake);
-        }
+        const bool found =
+            Search(trace, (n - m) % 2 != 0, lo1, n, lo2, m, budget, firstRound, snake);
         if (!found) {
             return false;
         }
@@ -179,17 +172,39 @@ private:
     // Far below any x, even after a move adds one.
     static constexpr long kNoPath = -(1L << 60);
 
+    // FindMiddleSnake with the choices that stay fixed over a search made
+    // at compile time, out of its inner loops.
+    bool Search(bool trace, bool odd, long lo1, long n, long lo2, long m, long budget,
+                long firstRound, CSnake& snake) {
+        if (m_bOftenEqual) {
+            return trace ? Search<true, true>(odd, lo1, n, lo2, m, budget, firstRound, snake)
+                         : Search<true, false>(odd, lo1, n, lo2, m, budget, firstRound, snake);
+        }
+        return trace ? Search<false, true>(odd, lo1, n, lo2, m, budget, firstRound, snake)
+                     : Search<false, false>(odd, lo1, n, lo2, m, budget, firstRound, snake);
+    }
+    template <bool kOftenEqual, bool kTrace>
+    bool Search(bool odd, long lo1, long n, long lo2, long m, long budget, long firstRound,
+                CSnake& snake) {
+        return odd ? FindMiddleSnake<kOftenEqual, kTrace, true>(lo1, n, lo2, m, budget, firstRound,
+                                                                snake)
+                   : FindMiddleSnake<kOftenEqual, kTrace, false>(lo1, n, lo2, m, budget, firstRound,
+                                                                 snake);
+    }
+
     // The range holds n old records from lo1 and m new ones from lo2, both
     // non-empty, without a common first or last record. Forward paths start
     // at (0, 0) on diagonal k = x - y; backward paths start at (n, m) and are
     // kept in reversed coordinates x' = n - x, y' = m - y on diagonal
     // k' = x' - y', so forward diagonal k faces backward diagonal delta - k.
-    template <bool kOftenEqual, bool kTrace>
+    template <bool kOftenEqual, bool kTrace, bool kOdd>
     bool FindMiddleSnake(long lo1, long n, long lo2, long m, long budget, long firstRound,
                          CSnake& snake) {
         const long delta = n - m;
-        const bool odd = (delta & 1) != 0;
         const long maxD = (n + m + 1) / 2;
+        // A copy of the records, from the range's start: a local that no store
+        // of the loops below can change.
+        const Records records = m_records.Shifted(lo1, lo2);
         long* vf = m_pForward;
         long* vb = m_pBackward;
         // The diagonals just outside the ones of round d hold kNoPath, so that
@@ -210,7 +225,7 @@ private:
             // The forward diagonals that face one of the backward's last
             // round (odd distances meet there), as an unsigned range.
             const long facingFrom = delta - d + 1;
-            const bool facing = odd && d > 0;
+            const bool facing = kOdd && d > 0;
             const auto facingWidth = static_cast<unsigned long>(2 * d - 2);
             int32_t* keep = kTrace ? m_aForwardTrace.Data() + TraceIndex(d, -d) : nullptr;
             for (long k = -d; k <= d; k += 2) {
@@ -220,11 +235,11 @@ private:
                 if (kOftenEqual) {
                     // No test of the first pair: a run a word at a time
                     // takes no guess of the branches.
-                    const long run = m_records.ShortRunForward(lo1 + x, lo2 + y, Min(n - x, m - y));
+                    const long run = records.ShortRunForward(x, y, Min(n - x, m - y));
                     x += run;
                     y += run;
-                } else if (x < n && y < m && m_records.Equal(lo1 + x, lo2 + y)) {
-                    const long run = m_records.RunForward(lo1 + x, lo2 + y, Min(n - x, m - y));
+                } else if (x < n && y < m && records.Equal(x, y)) {
+                    const long run = records.RunForward(x, y, Min(n - x, m - y));
                     x += run;
                     y += run;
                 }
@@ -247,13 +262,11 @@ private:
                 long y = x - k;
                 const long x0 = x, y0 = y;
                 if (kOftenEqual) {
-                    const long run =
-                        m_records.ShortRunBackward(lo1 + n - x, lo2 + m - y, Min(n - x, m - y));
+                    const long run = records.ShortRunBackward(n - x, m - y, Min(n - x, m - y));
                     x += run;
                     y += run;
-                } else if (x < n && y < m && m_records.Equal(lo1 + n - x - 1, lo2 + m - y - 1)) {
-                    const long run =
-                        m_records.RunBackward(lo1 + n - x, lo2 + m - y, Min(n - x, m - y));
+                } else if (x < n && y < m && records.Equal(n - x - 1, m - y - 1)) {
+                    const long run = records.RunBackward(n - x, m - y, Min(n - x, m - y));
                     x += run;
                     y += run;
                 }
@@ -261,7 +274,7 @@ private:
                 if constexpr (kTrace) {
                     *keep++ = static_cast<int32_t>(x);
                 }
-                if (!odd && static_cast<unsigned long>(k - facedFrom) <= facedWidth &&
+                if (!kOdd && static_cast<unsigned long>(k - facedFrom) <= facedWidth &&
                     vf[delta - k] + x >= n) {
                     snake = {n - x, m - y, n - x0, m - y0, false, d, k, delta - k};
                     return true;
