@@ -205,6 +205,9 @@ private:
         // A copy of the records, from the range's start: a local that no store
         // of the loops below can change.
         const Records records = m_records.Shifted(lo1, lo2);
+        // The same from the range's last records, for the backward search:
+        // old n - 1 - x and new m - 1 - y are at -x and -y there.
+        const Records ends = records.Shifted(n - 1, m - 1);
         long* vf = m_pForward;
         long* vb = m_pBackward;
         // The diagonals just outside the ones of round d hold kNoPath, so that
@@ -222,63 +225,81 @@ private:
                 m_nResumeRound = d;  // nothing of round d is done yet
                 return false;
             }
-            // The forward diagonals that face one of the backward's last
-            // round (odd distances meet there), as an unsigned range.
-            const long facingFrom = delta - d + 1;
-            const bool facing = kOdd && d > 0;
-            const auto facingWidth = static_cast<unsigned long>(2 * d - 2);
             int32_t* keep = kTrace ? m_aForwardTrace.Data() + TraceIndex(d, -d) : nullptr;
-            for (long k = -d; k <= d; k += 2) {
+            // The furthest point of round d on diagonal k; x0 is where its
+            // last snake begins.
+            auto forward = [&](long k, long& x0) {
                 long x = Max(vf[k - 1] + 1, vf[k + 1]);  // right from k - 1, or down from k + 1
                 long y = x - k;
-                const long x0 = x, y0 = y;
+                x0 = x;
                 if (kOftenEqual) {
                     // No test of the first pair: a run a word at a time
                     // takes no guess of the branches.
-                    const long run = records.ShortRunForward(x, y, Min(n - x, m - y));
-                    x += run;
-                    y += run;
+                    x += records.ShortRunForward(x, y, Min(n - x, m - y));
                 } else if (x < n && y < m && records.Equal(x, y)) {
-                    const long run = records.RunForward(x, y, Min(n - x, m - y));
-                    x += run;
-                    y += run;
+                    x += records.RunForward(x, y, Min(n - x, m - y));
                 }
                 vf[k] = x;
                 if constexpr (kTrace) {
                     *keep++ = static_cast<int32_t>(x);
                 }
-                if (facing && static_cast<unsigned long>(k - facingFrom) <= facingWidth &&
-                    x + vb[delta - k] >= n) {
-                    snake = {x0, y0, x, y, true, d, k, delta - k};
-                    return true;
+                return x;
+            };
+            long k = -d;
+            long x0 = 0;
+            if (kOdd && d > 0) {
+                // The diagonals that face one of the backward's last round
+                // (odd distances meet there) are checked for a meeting.
+                const long from = Min(Max(-d, delta - d + 1), d + 2);
+                const long to = Min(d, delta + d - 1);
+                for (; k < from; k += 2) {
+                    forward(k, x0);
+                }
+                for (; k <= to; k += 2) {
+                    const long x = forward(k, x0);
+                    if (x + vb[delta - k] >= n) {
+                        snake = {x0, x0 - k, x, x - k, true, d, k, delta - k};
+                        return true;
+                    }
                 }
             }
-            // The backward diagonals that face one of the forward's round d.
-            const long facedFrom = delta - d;
-            const auto facedWidth = static_cast<unsigned long>(2 * d);
+            for (; k <= d; k += 2) {
+                forward(k, x0);
+            }
             keep = kTrace ? m_aBackwardTrace.Data() + TraceIndex(d, -d) : nullptr;
-            for (long k = -d; k <= d; k += 2) {
+            auto backward = [&](long k, long& x0) {
                 long x = Max(vb[k - 1] + 1, vb[k + 1]);
                 long y = x - k;
-                const long x0 = x, y0 = y;
+                x0 = x;
                 if (kOftenEqual) {
-                    const long run = records.ShortRunBackward(n - x, m - y, Min(n - x, m - y));
-                    x += run;
-                    y += run;
-                } else if (x < n && y < m && records.Equal(n - x - 1, m - y - 1)) {
-                    const long run = records.RunBackward(n - x, m - y, Min(n - x, m - y));
-                    x += run;
-                    y += run;
+                    x += records.ShortRunBackward(n - x, m - y, Min(n - x, m - y));
+                } else if (x < n && y < m && ends.Equal(-x, -y)) {
+                    x += records.RunBackward(n - x, m - y, Min(n - x, m - y));
                 }
                 vb[k] = x;
                 if constexpr (kTrace) {
                     *keep++ = static_cast<int32_t>(x);
                 }
-                if (!kOdd && static_cast<unsigned long>(k - facedFrom) <= facedWidth &&
-                    vf[delta - k] + x >= n) {
-                    snake = {n - x, m - y, n - x0, m - y0, false, d, k, delta - k};
-                    return true;
+                return x;
+            };
+            k = -d;
+            if (!kOdd) {
+                // The backward diagonals that face one of the forward's round d.
+                const long from = Min(Max(-d, delta - d), d + 2);
+                const long to = Min(d, delta + d);
+                for (; k < from; k += 2) {
+                    backward(k, x0);
                 }
+                for (; k <= to; k += 2) {
+                    const long x = backward(k, x0);
+                    if (vf[delta - k] + x >= n) {
+                        snake = {n - x, m - x + k, n - x0, m - x0 + k, false, d, k, delta - k};
+                        return true;
+                    }
+                }
+            }
+            for (; k <= d; k += 2) {
+                backward(k, x0);
             }
         }
         return false;  // not reached: the halves meet within maxD
