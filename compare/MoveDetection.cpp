@@ -265,12 +265,16 @@ struct CSide {
     }
 
     // Both prints of every topic, in one reading of its bytes: nearly all of
-    // the search's reading, spread over threads. Throws nothing.
+    // the search's reading, spread over twice as many threads as the other
+    // steps (both sides run at once). Throws nothing.
     void PrintTopics() {
-        ParallelFor(topics.size(), [this](std::size_t i) {
-            exact[i] = ExactTopicHash(*topics[i]);
-            sketches[i] = SketchTopic(*topics[i]);
-        });
+        ParallelForWide(
+            true, topics.size(),
+            [this](std::size_t i) {
+                exact[i] = ExactTopicHash(*topics[i]);
+                sketches[i] = SketchTopic(*topics[i]);
+            },
+            4096);
     }
 
     void IndexItems() {
