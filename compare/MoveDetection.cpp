@@ -899,19 +899,37 @@ private:
         return other;
     }
 
+    // One pass of a counting sort by the kTopBits high bits of the keys;
+    // returns where the keys went.
+    static constexpr int kTopBits = 11;
+    static uint64_t* SortByTopBits(uint64_t* keys, uint64_t* other, std::size_t n) {
+        constexpr int kShift = 64 - kTopBits;
+        std::size_t starts[(1 << kTopBits) + 1] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++starts[(keys[i] >> kShift) + 1];
+        }
+        for (int d = 0; d < (1 << kTopBits); ++d) {
+            starts[d + 1] += starts[d];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            other[starts[keys[i] >> kShift]++] = keys[i];
+        }
+        return other;
+    }
+
     // Sorts one bucket by value, keeping the order of positions, in the
-    // cache: by the two high bytes of the values, then by the whole keys by
-    // insertion, which moves hardly anything, as values alike in their three
-    // bytes named so far are nearly always equal. Should insertion move too
-    // much, the third byte is sorted by as well. Returns where the sorted keys
-    // are (the keys or the buffer).
+    // cache: by the kTopBits high bits of the values in one pass, then by the
+    // whole keys by insertion, which moves little, as a bucket holds few
+    // values alike in the bits named so far. Should insertion move too much,
+    // the three high bytes are sorted by instead. Returns where the sorted
+    // keys are (the keys or the buffer).
     static uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
         const std::size_t from = values.starts[bucket];
         const std::size_t n = values.starts[bucket + 1] - from;
         uint64_t* keys = values.keys.get() + from;
         uint64_t* other = values.buffer.get() + from;
         static_assert(kValueBuckets == 256, "one byte of the value names the bucket");
-        uint64_t* sorted = SortByByte(SortByByte(keys, other, n, 48), keys, n, 56);
+        uint64_t* sorted = SortByTopBits(keys, other, n);
         std::size_t moves = 0;
         for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
             const uint64_t key = sorted[i];
