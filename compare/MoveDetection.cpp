@@ -206,9 +206,8 @@ private:
 };
 
 // Items as gathered, put in file order (no file holds 2^32 items of a kind).
-// Returns where each item was before, or nothing when they were in order.
 template <class Item>
-std::vector<uint32_t> InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
+void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
     std::vector<uint64_t> keyed;
     keyed.reserve(items.size());
     bool sorted = true;
@@ -218,33 +217,15 @@ std::vector<uint32_t> InFileOrder(std::vector<Item*>& items, const CFileOrder& o
         sorted = sorted && (i == 0 || keyed[i] > keyed[i - 1]);
     }
     if (sorted) {
-        return {};
+        return;
     }
     SortByHighHalf(keyed);
     std::vector<Item*> ordered;
-    std::vector<uint32_t> was;
     ordered.reserve(items.size());
-    was.reserve(items.size());
     for (uint64_t key : keyed) {
         ordered.push_back(items[uint32_t(key)]);
-        was.push_back(uint32_t(key));
     }
     items.swap(ordered);
-    return was;
-}
-
-// `values` as they were gathered, put where their items went.
-template <class Value>
-void PutInOrder(std::vector<Value>& values, const std::vector<uint32_t>& was) {
-    if (was.empty()) {
-        return;
-    }
-    std::vector<Value> ordered;
-    ordered.reserve(values.size());
-    for (uint32_t from : was) {
-        ordered.push_back(values[from]);
-    }
-    values.swap(ordered);
 }
 
 // The removed (or added) items of one file: every topic and folder listed so,
@@ -256,7 +237,6 @@ struct CSide {
     std::vector<CTopicSketch> sketches;  // SketchTopic per topic
     std::vector<char> topicTaken;
     std::vector<char> folderTaken;
-    std::vector<uint32_t> topicsWere;  // until the prints follow the topics
     std::unordered_map<const Topic*, uint32_t> topicIndex;
     std::unordered_map<const HelpFolder*, uint32_t> folderIndex;
 
@@ -275,36 +255,24 @@ struct CSide {
         }
     }
 
-    // Makes room for the prints, which are made in the order gathered, while
-    // the items are put in file order; the prints follow them afterwards.
-    void MakeRoom() {
+    void Sort(const CFileOrder& order) {
+        InFileOrder(topics, order);
+        InFileOrder(folders, order);
         exact.resize(topics.size());
         sketches.resize(topics.size());
         topicTaken.assign(topics.size(), 0);
         folderTaken.assign(folders.size(), 0);
     }
 
-    void Sort(const CFileOrder& order) {
-        topicsWere = InFileOrder(topics, order);
-        InFileOrder(folders, order);
-    }
-
-    void PutPrintsInOrder() {
-        PutInOrder(exact, topicsWere);
-        PutInOrder(sketches, topicsWere);
-        topicsWere = {};
-    }
-
     // Both prints of every topic, in one reading of its bytes: nearly all of
     // the search's reading, spread over twice as many threads as the other
-    // steps (both sides run at once). `gathered` is the topics as gathered,
-    // which Sort leaves alone. Throws nothing.
-    void PrintTopics(const std::vector<Topic*>& gathered) {
+    // steps (both sides run at once). Throws nothing.
+    void PrintTopics() {
         ParallelForWide(
-            true, gathered.size(),
-            [&](std::size_t i) {
-                exact[i] = ExactTopicHash(*gathered[i]);
-                sketches[i] = SketchTopic(*gathered[i]);
+            true, topics.size(),
+            [this](std::size_t i) {
+                exact[i] = ExactTopicHash(*topics[i]);
+                sketches[i] = SketchTopic(*topics[i]);
             },
             4096);
     }
@@ -463,34 +431,17 @@ public:
         constexpr std::size_t kWorthAThread = 16384;
         const bool threads = m_old.topics.size() + m_new.topics.size() >= kWorthAThread;
         // Both sides at once; what fails (memory) is thrown here after both.
-        m_old.MakeRoom();
-        m_new.MakeRoom();
-        // Both sides at once, and their prints while they are put in file
-        // order; what fails (memory) is thrown here after all.
         std::exception_ptr failures[2];
-        // A copy of the topics in the order gathered, for the prints to read
-        // while Sort reorders them.
-        const std::vector<Topic*> oldTopics = m_old.topics;
-        const std::vector<Topic*> newTopics = m_new.topics;
         RunBoth(
-            threads,
-            [&] {
-                RunBoth(
-                    threads, [&] { SortSide(m_old, *m_oldOrder, failures[0]); },
-                    [&] { SortSide(m_new, *m_newOrder, failures[1]); });
-            },
-            [&] {
-                RunBoth(
-                    threads, [&] { m_old.PrintTopics(oldTopics); },
-                    [&] { m_new.PrintTopics(newTopics); });
-            });
+            threads, [&] { SortSide(m_old, *m_oldOrder, failures[0]); },
+            [&] { SortSide(m_new, *m_newOrder, failures[1]); });
         for (const std::exception_ptr& failure : failures) {
             if (failure) {
                 std::rethrow_exception(failure);
             }
         }
-        m_old.PutPrintsInOrder();
-        m_new.PutPrintsInOrder();
+        RunBoth(
+            threads, [this] { m_old.PrintTopics(); }, [this] { m_new.PrintTopics(); });
         m_ready = true;
     }
 
