@@ -265,12 +265,16 @@ struct CSide {
     }
 
     // Both prints of every topic, in one reading of its bytes: nearly all of
-    // the search's reading, spread over threads. Throws nothing.
+    // the search's reading, spread over twice as many threads as the other
+    // steps (both sides run at once). Throws nothing.
     void PrintTopics() {
-        ParallelFor(topics.size(), [this](std::size_t i) {
-            exact[i] = ExactTopicHash(*topics[i]);
-            sketches[i] = SketchTopic(*topics[i]);
-        });
+        ParallelForWide(
+            true, topics.size(),
+            [this](std::size_t i) {
+                exact[i] = ExactTopicHash(*topics[i]);
+                sketches[i] = SketchTopic(*topics[i]);
+            },
+            4096);
     }
 
     void IndexItems() {
@@ -771,7 +775,6 @@ private:
     // where `starts` says where each bucket begins.
     struct CSketchValues {
         std::unique_ptr<uint64_t[]> keys;
-        std::unique_ptr<uint64_t[]> buffer;  // as many: room to sort each bucket in
         std::vector<std::size_t> starts;
         std::vector<std::size_t> next;  // per part and bucket: its count, then where its values go
         std::vector<uint8_t> counts;    // per topic: its number of values, close at hand
@@ -814,7 +817,6 @@ private:
         values.starts[kValueBuckets] = at;
         // Left unset: they are written before they are read, by threads.
         values.keys = std::make_unique_for_overwrite<uint64_t[]>(at);
-        values.buffer = std::make_unique_for_overwrite<uint64_t[]>(at);
     }
 
     static void FillPart(const CSide& side, const std::vector<uint32_t>& topics, std::size_t part,
@@ -846,19 +848,46 @@ private:
         return other;
     }
 
-    // Sorts one bucket by value, keeping the order of positions, in the
-    // cache: by the two high bytes of the values, then by the whole keys by
-    // insertion, which moves hardly anything, as values alike in their three
-    // bytes named so far are nearly always equal. Should insertion move too
-    // much, the third byte is sorted by as well. Returns where the sorted keys
-    // are (the keys or the buffer).
-    static uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
+    // One pass of a counting sort by the kTopBits high bits of the keys;
+    // returns where the keys went.
+    static constexpr int kTopBits = 11;
+    static uint64_t* SortByTopBits(uint64_t* keys, uint64_t* other, std::size_t n) {
+        constexpr int kShift = 64 - kTopBits;
+        std::size_t starts[(1 << kTopBits) + 1] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++starts[(keys[i] >> kShift) + 1];
+        }
+        for (int d = 0; d < (1 << kTopBits); ++d) {
+            starts[d + 1] += starts[d];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            other[starts[keys[i] >> kShift]++] = keys[i];
+        }
+        return other;
+    }
+
+    // Sorts one bucket by value in place, keeping the order of positions, in
+    // the cache: by the kTopBits high bits of the values in one pass into a
+    // buffer of the thread's own, then by the whole keys by insertion, which
+    // moves little, as a bucket holds few values alike in the bits named so
+    // far. Should insertion move too much, the three high bytes are sorted by
+    // instead. Without room for the buffer, a sort in place. Throws nothing.
+    static const uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
         const std::size_t from = values.starts[bucket];
         const std::size_t n = values.starts[bucket + 1] - from;
         uint64_t* keys = values.keys.get() + from;
-        uint64_t* other = values.buffer.get() + from;
         static_assert(kValueBuckets == 256, "one byte of the value names the bucket");
-        uint64_t* sorted = SortByByte(SortByByte(keys, other, n, 48), keys, n, 56);
+        thread_local std::vector<uint64_t> buffer;
+        try {
+            if (buffer.size() < n) {
+                buffer.resize(n);
+            }
+        } catch (...) {
+            std::sort(keys, keys + n);
+            return keys;
+        }
+        uint64_t* other = buffer.data();
+        uint64_t* sorted = SortByTopBits(keys, other, n);
         std::size_t moves = 0;
         for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
             const uint64_t key = sorted[i];
@@ -870,11 +899,11 @@ private:
             moves += i - j;
         }
         if (moves <= 4 * n) {
-            return sorted;
+            std::copy(sorted, sorted + n, keys);
+            return keys;
         }
-        uint64_t* spare = sorted == keys ? other : keys;
-        return SortByByte(SortByByte(SortByByte(sorted, spare, n, 40), sorted, n, 48), spare, n,
-                          56);
+        // From the buffer back to the keys in three passes.
+        return SortByByte(SortByByte(SortByByte(sorted, keys, n, 40), sorted, n, 48), keys, n, 56);
     }
 
     // Calls meet(old position, new position) once per value a sorted old and
@@ -987,9 +1016,7 @@ private:
             },
             bucketsWorthAThread);
         a.keys.reset();
-        a.buffer.reset();
         b.keys.reset();
-        b.buffer.reset();
         // The fewer values of the sketches of two listed topics.
         auto fewestValues = [&](uint32_t o, uint32_t n) {
             return std::min<int>(a.counts[o], b.counts[n]);

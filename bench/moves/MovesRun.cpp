@@ -5,8 +5,9 @@
 //
 // Each file block is freed once its file is parsed. With --runs the comparison
 // and the search run N times on the loaded files and the medians count. The
-// peak while searching is measured on its own (the high-water mark is reset
-// before the search) and set against the peak of loading and comparing.
+// peak while searching is measured on its own in the first run (the
+// high-water mark is reset before the search) and set against the peak of
+// loading and comparing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -109,12 +110,19 @@ int main(int argc, char** argv) {
         const Clock::time_point a = Clock::now();
         CompareHelp(oldHelp.get(), newHelp.get(), root);
         const Clock::time_point b = Clock::now();
-        peakCompared = std::max(peakCompared, PeakResidentBytes());
-        residentBefore = ResidentBytes();
-        ResetPeak();
+        // Peaks of the first run only: later ones start with the memory the
+        // first search left to the allocator, so their compare's peak would
+        // be the last search's.
+        if (run == 0) {
+            peakCompared = PeakResidentBytes();
+            residentBefore = ResidentBytes();
+            ResetPeak();
+        }
         DetectMoves(*oldHelp, *newHelp, root, moves);
         const Clock::time_point c = Clock::now();
-        peakSearching = std::max(peakSearching, PeakResidentBytes());
+        if (run == 0) {
+            peakSearching = PeakResidentBytes();
+        }
         compareTimes.push_back(Seconds(b - a));
         detectTimes.push_back(Seconds(c - b));
     }

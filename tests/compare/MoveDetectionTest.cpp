@@ -312,6 +312,45 @@ TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
     }
 }
 
+// So many candidates that the prints, the bucketing and the sorts of the
+// sketch values run on threads: the edited copies are still found, each with
+// its own original. (Under the sanitizers this is the run that checks them.)
+TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
+    CRandom random(11);
+    auto text = [&random](int length) {
+        std::string s;
+        for (int i = 0; i < length; ++i) {
+            s += char(random.Below(6) == 0 ? ' ' : 'a' + random.Below(26));
+        }
+        return s;
+    };
+    constexpr int kTopics = 12000;
+    constexpr int kCopies = 40;
+    constexpr int kEvery = kTopics / kCopies;
+    std::string oldFile;
+    std::string newFile;
+    for (int i = 0; i < kTopics; ++i) {
+        const std::string original = text(100 + int(random.Below(100)));
+        oldFile += "topic a" + std::to_string(i) + "\n  | " + original + "\n";
+        std::string other = i % kEvery == 0 ? original : text(100 + int(random.Below(100)));
+        if (i % kEvery == 0) {
+            other[1 + random.Below(other.size() - 2)] = '-';
+        }
+        newFile += "topic b" + std::to_string(i) + "\n  | " + other + "\n";
+    }
+    auto oldHelp = ParseHelpDescription(oldFile);
+    auto newHelp = ParseHelpDescription(newFile);
+    CFolderDiff root;
+    CompareHelp(oldHelp.get(), newHelp.get(), root);
+    CMoves moves;
+    DetectMoves(*oldHelp, *newHelp, root, moves);
+    ASSERT_EQ(moves.GetTopicMoves().size(), std::size_t(kCopies));
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        EXPECT_EQ(FirstWordOf(move.GetOld()->title).substr(1),
+                  FirstWordOf(move.GetNew()->title).substr(1));
+    }
+}
+
 }  // namespace
 
 namespace {
