@@ -10,6 +10,7 @@
 
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DiffTreeModel.h"
+#include "viewer/TopicFormView.h"
 
 namespace guitest {
 
@@ -70,6 +71,36 @@ QModelIndex FindLabel(const CDiffTreeModel& model, const QString& label, const Q
         }
     }
     return QModelIndex();
+}
+
+QModelIndex IndexAtPath(const CDiffTreeModel& model, const std::vector<QString>& labels) {
+    QModelIndex index = model.GetRootIndex();
+    for (const QString& label : labels) {
+        QModelIndex next;
+        for (int row = 0; row < model.rowCount(index) && !next.isValid(); ++row) {
+            const QModelIndex child = model.index(row, 0, index);
+            if (model.GetLabel(child) == label) {
+                next = child;
+            }
+        }
+        if (!next.isValid()) {
+            return QModelIndex();
+        }
+        index = next;
+    }
+    return index;
+}
+
+QString SelectedPlace(CTopicFormView* form) {
+    if (form) {
+        for (const int id : {IDC_TOPIC_TITLE, IDC_TOPIC_TEXT}) {
+            const QString selected = form->GetField(id)->textCursor().selectedText();
+            if (!selected.isEmpty()) {
+                return selected;
+            }
+        }
+    }
+    return QString();
 }
 
 namespace {

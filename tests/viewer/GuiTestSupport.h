@@ -12,6 +12,7 @@
 #include "iolib/Help.h"
 
 class CDiffTreeModel;
+class CTopicFormView;
 class QModelIndex;
 class QTextEdit;
 
@@ -35,6 +36,13 @@ std::vector<std::string> DescribeTree(const CDiffTreeModel& model);
 // this label; invalid when there is none.
 QModelIndex FindLabel(const CDiffTreeModel& model, const QString& label,
                       const QModelIndex& from = QModelIndex());
+
+// The item at a path of labels below the root; invalid when there is none.
+QModelIndex IndexAtPath(const CDiffTreeModel& model, const std::vector<QString>& labels);
+
+// The selected characters of the topic view's title, else of its text; empty
+// when nothing is selected or there is no view.
+QString SelectedPlace(CTopicFormView* form);
 
 // Every character of a field with the format it shows: 'c' plain, 'd' deleted
 // (struck through in red), 'i' inserted (underlined in blue), '?' anything else;

@@ -101,21 +101,7 @@ public:
 
     // The source index at a path of labels below the root; invalid when none.
     QModelIndex At(const std::vector<QString>& labels) const {
-        QModelIndex index = Model().GetRootIndex();
-        for (const QString& label : labels) {
-            QModelIndex next;
-            for (int row = 0; row < Model().rowCount(index) && !next.isValid(); ++row) {
-                const QModelIndex child = Model().index(row, 0, index);
-                if (Model().GetLabel(child) == label) {
-                    next = child;
-                }
-            }
-            if (!next.isValid()) {
-                return QModelIndex();
-            }
-            index = next;
-        }
-        return index;
+        return guitest::IndexAtPath(Model(), labels);
     }
     void Select(const std::vector<QString>& labels) const {
         const QModelIndex index = At(labels);
@@ -133,15 +119,7 @@ public:
     }
     QString Current() const { return Tree().currentIndex().data().toString(); }
     QString SelectedText() const {
-        if (CTopicFormView* form = Form()) {
-            for (const int id : {IDC_TOPIC_TITLE, IDC_TOPIC_TEXT}) {
-                const QString selected = form->GetField(id)->textCursor().selectedText();
-                if (!selected.isEmpty()) {
-                    return selected;
-                }
-            }
-        }
-        return QString();
+        return guitest::SelectedPlace(Form());
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);

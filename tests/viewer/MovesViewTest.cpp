@@ -150,21 +150,7 @@ protected:
 
     // The item at a path of labels below the root.
     QModelIndex At(const std::vector<QString>& labels) const {
-        QModelIndex index = Model().GetRootIndex();
-        for (const QString& label : labels) {
-            QModelIndex next;
-            for (int row = 0; row < Model().rowCount(index) && !next.isValid(); ++row) {
-                const QModelIndex child = Model().index(row, 0, index);
-                if (Model().GetLabel(child) == label) {
-                    next = child;
-                }
-            }
-            if (!next.isValid()) {
-                return QModelIndex();
-            }
-            index = next;
-        }
-        return index;
+        return guitest::IndexAtPath(Model(), labels);
     }
 
     void Select(const std::vector<QString>& labels) {

@@ -104,15 +104,7 @@ public:
     QString Current() const { return Tree().currentIndex().data().toString(); }
     // The selected characters of the topic view's text or title, if any.
     QString SelectedText() const {
-        if (CTopicFormView* form = Form()) {
-            for (const int id : {IDC_TOPIC_TITLE, IDC_TOPIC_TEXT}) {
-                const QString selected = form->GetField(id)->textCursor().selectedText();
-                if (!selected.isEmpty()) {
-                    return selected;
-                }
-            }
-        }
-        return QString();
+        return guitest::SelectedPlace(Form());
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
