@@ -118,9 +118,7 @@ public:
         return labels;
     }
     QString Current() const { return Tree().currentIndex().data().toString(); }
-    QString SelectedText() const {
-        return guitest::SelectedPlace(Form());
-    }
+    QString SelectedText() const { return guitest::SelectedPlace(Form()); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
     }

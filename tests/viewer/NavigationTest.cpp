@@ -103,9 +103,7 @@ public:
     void Select(const char* label) const { Tree().setCurrentIndex(Tree().ViewIndex(Find(label))); }
     QString Current() const { return Tree().currentIndex().data().toString(); }
     // The selected characters of the topic view's text or title, if any.
-    QString SelectedText() const {
-        return guitest::SelectedPlace(Form());
-    }
+    QString SelectedText() const { return guitest::SelectedPlace(Form()); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
     }
