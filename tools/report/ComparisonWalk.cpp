@@ -23,8 +23,7 @@ ItemState StateOf(DiffState state) {
 // folder once its children are done.
 class Walker {
 public:
-    Walker(bool showAll, CReportSink& sink, CRegionsAhead& texts)
-        : m_showAll(showAll), m_sink(sink), m_texts(texts) {}
+    Walker(bool showAll, CReportSink& sink) : m_showAll(showAll), m_sink(sink) {}
 
     void Visit(const CDiffItem& item, ItemState state, int depth) {
         ReportItem report;
@@ -34,15 +33,7 @@ public:
             report.kind = ItemKind::Topic;
             report.topic = item.GetTopic();
             report.diff = item.GetTopicRecord();
-            if (!report.diff) {
-                m_sink.Topic(report);
-                return;
-            }
-            const CRegionsAhead::Texts texts = m_texts.Get(m_changed);
-            report.title = texts.title;
-            report.text = texts.text;
             m_sink.Topic(report);
-            m_texts.Release(m_changed++);
             return;
         }
         report.kind = ItemKind::Folder;
@@ -63,8 +54,6 @@ public:
 private:
     bool m_showAll;
     CReportSink& m_sink;
-    CRegionsAhead& m_texts;
-    std::size_t m_changed = 0;  // changed topics written so far
 };
 
 }  // namespace
@@ -80,12 +69,38 @@ void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReport
         return item.GetKind() == DiffItemKind::FolderRecord;
     });
     CRegionsAhead texts(std::move(changed), diffThreads);
-    Walker(showAll, sink, texts)
+    CWithMergedTexts withTexts(sink, texts);
+    Walker(showAll, withTexts)
         .Visit(CDiffItem::Root(root), differs ? ItemState::Changed : ItemState::Same, 0);
 }
 
 const CRegions& TopicRegions(const CTopicDiff& diff, int field) {
     return diff.GetRegions(field);
+}
+
+const CTopicDiff* MergedRecordOf(const ReportItem& topic) {
+    if (topic.state == ItemState::MovedHere && topic.topicMove && topic.topicMove->TextsDiffer()) {
+        return &topic.topicMove->GetDiff();
+    }
+    return topic.state == ItemState::Changed ? topic.diff : nullptr;
+}
+
+const CRegions& MergedFieldOf(const ReportItem& topic, int field) {
+    const CRegions* brought = field == TOPIC_FIELD_TITLE ? topic.title : topic.text;
+    return brought ? *brought : TopicRegions(*MergedRecordOf(topic), field);
+}
+
+void CWithMergedTexts::Topic(const ReportItem& topic) {
+    if (!MergedRecordOf(topic)) {
+        m_sink.Topic(topic);
+        return;
+    }
+    ReportItem item = topic;
+    const CRegionsAhead::Texts texts = m_texts.Get(m_next);
+    item.title = texts.title;
+    item.text = texts.text;
+    m_sink.Topic(item);
+    m_texts.Release(m_next++);
 }
 
 ReportCounts CountItems(const CFolderDiff& root) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "compare/HelpDiff.h"
 #include "compare/MoveRecords.h"
 
@@ -52,6 +54,34 @@ void WalkComparison(const CFolderDiff& root, bool differs, bool showAll, CReport
 // The merged text of a changed topic's field (TOPIC_FIELD_TITLE or _TEXT), made
 // and kept by the record; for walks that do not bring the texts with the item.
 const CRegions& TopicRegions(const CTopicDiff& diff, int field);
+
+// The record whose merged title and text a topic shows: a changed topic's own,
+// or the move's of a topic moved here whose title or text changed on the way;
+// null for any other item.
+const CTopicDiff* MergedRecordOf(const ReportItem& topic);
+
+// A merged field (TOPIC_FIELD_TITLE or _TEXT) of a topic that has a merged
+// record: the one the walk brought with the item, else the record's own (made
+// and kept by the record).
+const CRegions& MergedFieldOf(const ReportItem& topic, int field);
+
+class CRegionsAhead;
+
+// Hands each topic with merged texts to `sink` with its texts from `texts`,
+// which makes them ahead in the order of the walk, and lets them go once
+// written; everything else passes through as it is.
+class CWithMergedTexts : public CReportSink {
+public:
+    CWithMergedTexts(CReportSink& sink, CRegionsAhead& texts) : m_sink(sink), m_texts(texts) {}
+    void EnterFolder(const ReportItem& folder) override { m_sink.EnterFolder(folder); }
+    void LeaveFolder(const ReportItem& folder) override { m_sink.LeaveFolder(folder); }
+    void Topic(const ReportItem& topic) override;
+
+private:
+    CReportSink& m_sink;
+    CRegionsAhead& m_texts;
+    std::size_t m_next = 0;  // topics with merged texts written so far
+};
 
 // How many folders and topics of each state the whole comparison holds,
 // counting the contents of one-sided and unchanged folders.

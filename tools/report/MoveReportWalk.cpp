@@ -63,32 +63,6 @@ private:
     std::vector<const CTopicDiff*> m_records;
 };
 
-// Hands each topic with merged texts to the sink with its texts from `texts`,
-// which made them ahead in the same order, and lets them go once written.
-class CWithMergedTexts : public CReportSink {
-public:
-    CWithMergedTexts(CReportSink& sink, CRegionsAhead& texts) : m_sink(sink), m_texts(texts) {}
-    void EnterFolder(const ReportItem& folder) override { m_sink.EnterFolder(folder); }
-    void LeaveFolder(const ReportItem& folder) override { m_sink.LeaveFolder(folder); }
-    void Topic(const ReportItem& topic) override {
-        if (!MergedRecordOf(topic)) {
-            m_sink.Topic(topic);
-            return;
-        }
-        ReportItem item = topic;
-        const CRegionsAhead::Texts texts = m_texts.Get(m_next);
-        item.title = texts.title;
-        item.text = texts.text;
-        m_sink.Topic(item);
-        m_texts.Release(m_next++);
-    }
-
-private:
-    CReportSink& m_sink;
-    CRegionsAhead& m_texts;
-    std::size_t m_next = 0;
-};
-
 static_assert(static_cast<int>(ItemState::MovedAway) == static_cast<int>(MoveItemState::MovedAway));
 static_assert(static_cast<int>(ItemState::MovedHere) == static_cast<int>(MoveItemState::MovedHere));
 
@@ -125,16 +99,4 @@ ReportCounts CountItemsWithMoves(const CFolderDiff& root, const CMoves& moves) {
         }
     });
     return counts;
-}
-
-const CTopicDiff* MergedRecordOf(const ReportItem& topic) {
-    if (topic.state == ItemState::MovedHere && topic.topicMove && topic.topicMove->TextsDiffer()) {
-        return &topic.topicMove->GetDiff();
-    }
-    return topic.state == ItemState::Changed ? topic.diff : nullptr;
-}
-
-const CRegions& MergedFieldOf(const ReportItem& topic, int field) {
-    const CRegions* brought = field == TOPIC_FIELD_TITLE ? topic.title : topic.text;
-    return brought ? *brought : TopicRegions(*MergedRecordOf(topic), field);
 }

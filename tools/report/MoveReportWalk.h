@@ -18,13 +18,3 @@ void WalkComparisonWithMoves(const CFolderDiff& root, bool differs, bool showAll
 // state, and a moved folder's contents at its new place only, as the walk
 // shows them.
 ReportCounts CountItemsWithMoves(const CFolderDiff& root, const CMoves& moves);
-
-// The record whose merged title and text a topic shows: a changed topic's own,
-// or the move's of a topic moved here whose title or text changed on the way;
-// null for any other item.
-const CTopicDiff* MergedRecordOf(const ReportItem& topic);
-
-// A merged field (TOPIC_FIELD_TITLE or _TEXT) of a topic that has a merged
-// record: the one the walk brought with the item, else the record's own (made
-// and kept by the record).
-const CRegions& MergedFieldOf(const ReportItem& topic, int field);
