@@ -168,20 +168,6 @@ void SortByHighHalf(std::vector<uint64_t>& keys) {
     }
 }
 
-// ParallelFor over the two halves of the items at once, when `wide`: twice
-// as many threads, for the steps that every topic of both files goes
-// through.
-template <class Work>
-void ParallelForWide(bool wide, std::size_t count, Work work, std::size_t worthAThread) {
-    const std::size_t half = count / 2;
-    RunBoth(
-        wide, [&] { ParallelFor(half, work, worthAThread); },
-        [&] {
-            ParallelFor(
-                count - half, [&](std::size_t i) { work(half + i); }, worthAThread);
-        });
-}
-
 // Which prints a set of topics may hold, as bits of a table several times
 // larger than the set: a print it does not hold mostly finds its bit clear.
 // The prints are keyed hashes already, so their low bits serve as they are.
@@ -228,13 +214,26 @@ void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
     items.swap(ordered);
 }
 
+// Topics as they are gathered: a run of them in file order, either the
+// topics of a folder or a list of some of them.
+struct CTopicRun {
+    Topic* array;        // the folder's topics, or null
+    Topic* const* list;  // or the list
+    uint32_t count;
+
+    Topic* At(uint32_t i) const { return array ? array + i : list[i]; }
+};
+
 // The removed (or added) items of one file: every topic and folder listed so,
 // and everything inside such folders, in file order.
 struct CSide {
+    std::vector<CTopicRun> topicRuns;  // as gathered, until Sort or Flatten
     std::vector<Topic*> topics;
     std::vector<HelpFolder*> folders;
-    std::vector<uint64_t> exact;         // ExactTopicHash per topic
-    std::vector<CTopicSketch> sketches;  // SketchTopic per topic
+    // ExactTopicHash and SketchTopic per topic, left unset until the threads
+    // that make them write them, so that those threads touch the pages first.
+    std::unique_ptr<uint64_t[]> exact;
+    std::unique_ptr<CTopicSketch[]> sketches;
     std::vector<char> topicTaken;
     std::vector<char> folderTaken;
     std::unordered_map<const Topic*, uint32_t> topicIndex;
@@ -246,8 +245,8 @@ struct CSide {
             HelpFolder* folder = open.back();
             open.pop_back();
             folders.push_back(folder);
-            for (uint32_t i = 0; i < folder->topics.count; ++i) {
-                topics.push_back(folder->topics.GetAt(i));
+            if (folder->topics.count > 0) {
+                topicRuns.push_back({folder->topics.GetAt(0), nullptr, folder->topics.count});
             }
             for (uint32_t i = folder->subfolders.count; i-- > 0;) {
                 open.push_back(folder->subfolders.GetAt(i));
@@ -255,26 +254,61 @@ struct CSide {
         }
     }
 
+    void AddList(const std::vector<Topic*>& list) {
+        if (!list.empty()) {
+            topicRuns.push_back({nullptr, list.data(), uint32_t(list.size())});
+        }
+    }
+
+    // The gathered topics, in the order gathered.
+    void Flatten() {
+        for (const CTopicRun& run : topicRuns) {
+            for (uint32_t i = 0; i < run.count; ++i) {
+                topics.push_back(run.At(i));
+            }
+        }
+        topicRuns = {};
+    }
+
+    // The gathered items in file order, and room for what is known of them.
+    // The runs are put in order rather than the topics, when they do not
+    // overlap, as the runs of different folders never do.
     void Sort(const CFileOrder& order) {
-        InFileOrder(topics, order);
+        std::vector<std::pair<uint64_t, uint32_t>> firsts;  // (where it begins, run)
+        firsts.reserve(topicRuns.size());
+        std::size_t count = 0;
+        for (uint32_t r = 0; r < topicRuns.size(); ++r) {
+            firsts.push_back({order.Of(topicRuns[r].At(0)), r});
+            count += topicRuns[r].count;
+        }
+        std::sort(firsts.begin(), firsts.end());
+        topics.reserve(count);
+        bool apart = true;
+        for (std::size_t k = 0; k < firsts.size() && apart; ++k) {
+            const CTopicRun& run = topicRuns[firsts[k].second];
+            apart = k + 1 == firsts.size() || order.Of(run.At(run.count - 1)) < firsts[k + 1].first;
+        }
+        std::vector<CTopicRun> runs;
+        runs.swap(topicRuns);
+        for (const auto& [first, r] : firsts) {
+            for (uint32_t i = 0; i < runs[r].count; ++i) {
+                topics.push_back(runs[r].At(i));
+            }
+        }
+        if (!apart) {
+            InFileOrder(topics, order);
+        }
         InFileOrder(folders, order);
-        exact.resize(topics.size());
-        sketches.resize(topics.size());
+        exact = std::make_unique_for_overwrite<uint64_t[]>(topics.size());
+        sketches = std::make_unique_for_overwrite<CTopicSketch[]>(topics.size());
         topicTaken.assign(topics.size(), 0);
         folderTaken.assign(folders.size(), 0);
     }
 
-    // Both prints of every topic, in one reading of its bytes: nearly all of
-    // the search's reading, spread over twice as many threads as the other
-    // steps (both sides run at once). Throws nothing.
-    void PrintTopics() {
-        ParallelForWide(
-            true, topics.size(),
-            [this](std::size_t i) {
-                exact[i] = ExactTopicHash(*topics[i]);
-                sketches[i] = SketchTopic(*topics[i]);
-            },
-            4096);
+    // Both prints of a topic, in one reading of its bytes.
+    void PrintTopic(std::size_t i) {
+        exact[i] = ExactTopicHash(*topics[i]);
+        sketches[i] = SketchTopic(*topics[i]);
     }
 
     void IndexItems() {
@@ -303,8 +337,7 @@ void Unpaired(const CFolderDiff& record, EOnly only, CSide& into) {
          only == EOnly::Removed ? record.m_removedGroups : record.m_addedGroups) {
         into.AddTree(folder);
     }
-    const auto& topics = only == EOnly::Removed ? record.m_removedElements : record.m_addedElements;
-    into.topics.insert(into.topics.end(), topics.begin(), topics.end());
+    into.AddList(only == EOnly::Removed ? record.m_removedElements : record.m_addedElements);
     for (const CFolderDiff& sub : record.m_changedGroups) {
         Unpaired(sub, only, into);
     }
@@ -420,37 +453,29 @@ public:
         : m_moves(moves) {
         Unpaired(root, EOnly::Removed, m_old);
         Unpaired(root, EOnly::Added, m_new);
-        if (m_old.topics.empty() && m_old.folders.empty()) {
+        if (m_old.topicRuns.empty() && m_old.folders.empty()) {
             return;
         }
-        if (m_new.topics.empty() && m_new.folders.empty()) {
+        if (m_new.topicRuns.empty() && m_new.folders.empty()) {
             return;
         }
         m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
         m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
-        constexpr std::size_t kWorthAThread = 16384;
-        const bool threads = m_old.topics.size() + m_new.topics.size() >= kWorthAThread;
-        // Both sides at once; what fails (memory) is thrown here after both.
-        std::exception_ptr failures[2];
-        RunBoth(
-            threads, [&] { SortSide(m_old, *m_oldOrder, failures[0]); },
-            [&] { SortSide(m_new, *m_newOrder, failures[1]); });
-        for (const std::exception_ptr& failure : failures) {
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
-        }
-        RunBoth(
-            threads, [this] { m_old.PrintTopics(); }, [this] { m_new.PrintTopics(); });
+        // Here rather than on threads: these are the search's largest blocks,
+        // and a thread's own heap would give them back to the system when
+        // freed.
+        m_old.Sort(*m_oldOrder);
+        m_new.Sort(*m_newOrder);
+        // Nearly all of the search's reading: the topics of both sides in
+        // one loop, so that the threads share them whatever the sides' sizes.
+        const std::size_t olds = m_old.topics.size();
+        ParallelFor(
+            olds + m_new.topics.size(),
+            [this, olds](std::size_t i) {
+                i < olds ? m_old.PrintTopic(i) : m_new.PrintTopic(i - olds);
+            },
+            2048);
         m_ready = true;
-    }
-
-    static void SortSide(CSide& side, const CFileOrder& order, std::exception_ptr& failure) {
-        try {
-            side.Sort(order);
-        } catch (...) {
-            failure = std::current_exception();
-        }
     }
 
     void Run() {
@@ -506,6 +531,7 @@ private:
         if (made) {
             CSide below;
             below.AddTree(side.folders[folder]);
+            below.Flatten();
             for (const Topic* topic : below.topics) {
                 entry->second.push_back(side.exact[side.topicIndex.at(topic)]);
             }
@@ -626,9 +652,11 @@ private:
                          std::vector<uint32_t>& folders, std::vector<uint32_t>& topics) {
         CSide left;
         Unpaired(diff, only, left);
+        left.Flatten();
         left.IndexItems();
         CSide below;
         below.AddTree(top);
+        below.Flatten();
         for (const HelpFolder* folder : below.folders) {
             if (left.folderIndex.count(folder)) {
                 continue;
@@ -781,8 +809,12 @@ private:
     };
 
     static std::size_t BucketOf(uint32_t value) { return value & (kValueBuckets - 1); }
+    // What the values of a bucket are sorted by: equal values stay together,
+    // and the high bits, which a least value mostly leaves clear, become as
+    // varied as the rest, so that one counting pass by them nearly sorts.
+    static uint32_t SortOrder(uint32_t value) { return value * 0x9E3779B1u; }
     // The topics of a side are counted and placed in parts, a thread each.
-    static constexpr std::size_t kValueParts = 4;
+    static constexpr std::size_t kValueParts = 8;
     static std::size_t PartStart(std::size_t topics, std::size_t part) {
         return topics * part / kValueParts;
     }
@@ -827,7 +859,7 @@ private:
             const CTopicSketch& sketch = side.sketches[topics[k]];
             for (int v = 0; v < sketch.m_nCount; ++v) {
                 const uint32_t value = sketch.m_aValues[v];
-                values.keys[next[BucketOf(value)]++] = (uint64_t(value) << 32) | k;
+                values.keys[next[BucketOf(value)]++] = (uint64_t(SortOrder(value)) << 32) | k;
             }
         }
     }
@@ -956,7 +988,7 @@ private:
         }
         a.counts.resize(olds.size());
         b.counts.resize(news.size());
-        // Each part of both sides on a thread of its own, when there are many.
+        // The parts of both sides on threads, when there are many topics.
         constexpr std::size_t kWorthThreads = 16384;
         const std::size_t partsWorthAThread =
             olds.size() + news.size() >= kWorthThreads ? 1 : 2 * kValueParts;
@@ -980,16 +1012,16 @@ private:
 
         // Each bucket pair sorted and its meetings counted, then the meetings
         // (old position, new position) written where their bucket's go.
-        // Threads only for many values: starting one costs more than
-        // sorting a few thousand.
+        // Threads only for many values: waking one costs more than sorting
+        // a few thousand.
         constexpr std::size_t kValuesWorthThreads = std::size_t(1) << 16;
         const bool wide = a.starts.back() + b.starts.back() >= kValuesWorthThreads;
-        const std::size_t bucketsWorthAThread = wide ? kValueBuckets / 8 : kValueBuckets + 1;
+        const std::size_t bucketsWorthAThread = wide ? kValueBuckets / 16 : kValueBuckets + 1;
         std::vector<const uint64_t*> oldSorted(kValueBuckets);
         std::vector<const uint64_t*> newSorted(kValueBuckets);
         std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
-        ParallelForWide(
-            wide, kValueBuckets,
+        ParallelFor(
+            kValueBuckets,
             [&](std::size_t bucket) {
                 oldSorted[bucket] = SortBucket(a, bucket);
                 newSorted[bucket] = SortBucket(b, bucket);
@@ -1004,8 +1036,8 @@ private:
             firstMeeting[bucket + 1] += firstMeeting[bucket];
         }
         std::vector<std::pair<uint32_t, uint32_t>> meetings(firstMeeting.back());
-        ParallelForWide(
-            wide, kValueBuckets,
+        ParallelFor(
+            kValueBuckets,
             [&](std::size_t bucket) {
                 std::size_t next = firstMeeting[bucket];
                 MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],

@@ -2,66 +2,49 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <thread>
-#include <vector>
 
-// Calls `work(i)` for every i below `count`, spread over a few threads when
-// there is enough of it: a thread for every `worthAThread` items (the default
-// suits steps of a few hundred bytes each). `work` must not throw and must
-// touch only what belongs to its i. Runs everything here when no thread can
-// be started.
+#include "compare/WorkerPool.h"
+
+// Calls `work(i)` for every i below `count`, spread over the threads of the
+// worker pool when there is enough of it: a thread for every `worthAThread`
+// items (the default suits steps of a few hundred bytes each). The items go
+// in chunks of consecutive ones, a few per thread, to whichever thread is
+// free. `work` must not throw and must touch only what belongs to its i.
+// Runs everything here when no helper is free.
 template <class Work>
 void ParallelFor(std::size_t count, Work work, std::size_t worthAThread = 4096) {
-    constexpr unsigned kMostThreads = 4;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads = static_cast<unsigned>(std::min<std::size_t>(
-        {kMostThreads, cores, count / std::max<std::size_t>(1, worthAThread)}));
-    auto range = [&](unsigned part, unsigned parts) {
-        const std::size_t from = count * part / parts;
-        const std::size_t to = count * (part + 1) / parts;
-        for (std::size_t i = from; i < to; ++i) {
+    CWorkerPool& pool = CWorkerPool::Get();
+    const auto threads = static_cast<unsigned>(
+        std::min<std::size_t>(pool.GetThreads(), count / std::max<std::size_t>(1, worthAThread)));
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) {
             work(i);
         }
-    };
-    if (threads <= 1) {
-        range(0, 1);
         return;
     }
-    std::vector<std::thread> pool;
-    unsigned started = 1;
-    try {
-        for (; started < threads; ++started) {
-            pool.emplace_back(range, started, threads);
-        }
-    } catch (...) {
-        // No more threads: the parts not started run here.
-    }
-    range(0, threads);
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    for (unsigned part = started; part < threads; ++part) {
-        range(part, threads);
-    }
+    // Four chunks a thread: few enough to cost nothing, enough that a thread
+    // held up costs the others little.
+    const std::size_t chunk = std::max<std::size_t>(1, count / (4 * std::size_t(threads)));
+    pool.Run(
+        count, chunk, threads,
+        [](void* context, std::size_t from, std::size_t to) {
+            Work& body = *static_cast<Work*>(context);
+            for (std::size_t i = from; i < to; ++i) {
+                body(i);
+            }
+        },
+        &work);
 }
 
-// Runs `first` on a thread of its own (when `worthAThread`) and `second` here,
-// then waits for both; both here, one after the other, when no thread can be
-// started. Neither may throw.
+// Runs `first` and `second`, at once on two threads when `worthAThread`,
+// and returns when both are done. Neither may throw.
 template <class First, class Second>
 void RunBoth(bool worthAThread, First first, Second second) {
-    std::thread thread;
-    try {
-        if (worthAThread) {
-            thread = std::thread(first);
-        }
-    } catch (...) {
-    }
-    if (!thread.joinable()) {
+    if (!worthAThread) {
         first();
+        second();
+        return;
     }
-    second();
-    if (thread.joinable()) {
-        thread.join();
-    }
+    ParallelFor(
+        2, [&](std::size_t i) { i == 0 ? first() : second(); }, 1);
 }

@@ -204,7 +204,7 @@ CTopicSketch SketchTopic(const IOLib::Topic& topic) {
     CBinMinima minima;
     CWindowPicker(topic.title.View(), minima).OfferChosen();
     CWindowPicker(topic.text.View(), minima).OfferChosen();
-    CTopicSketch sketch;
+    CTopicSketch sketch{};
     minima.Into(sketch);
     return sketch;
 }

@@ -19,9 +19,11 @@
 
 constexpr int kSketchSize = 8;
 
+// Left unset by default, so that a table of many is written once, by whoever
+// makes them; SketchTopic sets every member.
 struct CTopicSketch {
-    std::array<uint32_t, kSketchSize> m_aValues{};  // ascending, distinct
-    uint8_t m_nCount = 0;  // fewer than kSketchSize when a text has few windows
+    std::array<uint32_t, kSketchSize> m_aValues;  // ascending, distinct; the rest zero
+    uint8_t m_nCount;  // fewer than kSketchSize when a text has few windows
 };
 
 // Equal titles and texts give equal hashes; other pairs rarely do (the seed is
