@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include "compare/ParallelFor.h"
+
+namespace {
+
+// How often each item of a loop was visited.
+std::vector<int> Visits(std::size_t count, std::size_t worthAThread) {
+    std::vector<std::atomic<int>> visits(count);
+    ParallelFor(
+        count, [&](std::size_t i) { visits[i].fetch_add(1, std::memory_order_relaxed); },
+        worthAThread);
+    std::vector<int> result;
+    for (const auto& v : visits) {
+        result.push_back(v.load());
+    }
+    return result;
+}
+
+TEST(ParallelForTest, EveryItemIsVisitedOnceWhateverTheSplit) {
+    struct Case {
+        std::size_t count;
+        std::size_t worthAThread;
+    } cases[] = {
+        {0, 1}, {1, 1}, {2, 1}, {3, 1}, {17, 1}, {1000, 1}, {1000, 999}, {1000, 5000}, {100003, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " items, " << c.worthAThread << " a thread");
+        EXPECT_EQ(Visits(c.count, c.worthAThread), std::vector<int>(c.count, 1));
+    }
+}
+
+TEST(ParallelForTest, UsesOtherThreadsWhenThereAreCores) {
+    if (CWorkerPool::Get().GetThreads() < 2) {
+        GTEST_SKIP() << "one core";
+    }
+    // Items that wait until two threads are inside at once: a loop run on
+    // the calling thread alone would never get there, so each gives up after
+    // a while rather than hang.
+    std::atomic<int> inside{0};
+    std::atomic<bool> met{false};
+    ParallelFor(
+        64,
+        [&](std::size_t) {
+            inside.fetch_add(1);
+            for (int spin = 0; spin < 2000 && !met; ++spin) {
+                met = met || inside.load() >= 2;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            inside.fetch_sub(1);
+        },
+        1);
+    EXPECT_TRUE(met);
+}
+
+TEST(ParallelForTest, LoopsInsideLoopsAndLoopsOfSeveralThreadsAllFinish) {
+    constexpr std::size_t kOuter = 24;
+    constexpr std::size_t kInner = 5000;
+    auto nested = [] {
+        std::vector<std::atomic<int>> sums(kOuter);
+        ParallelFor(
+            kOuter,
+            [&](std::size_t o) {
+                ParallelFor(
+                    kInner, [&](std::size_t) { sums[o].fetch_add(1); }, 64);
+            },
+            1);
+        for (const auto& sum : sums) {
+            EXPECT_EQ(sum.load(), int(kInner));
+        }
+    };
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t) {
+        callers.emplace_back(nested);
+    }
+    nested();
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+}
+
+TEST(ParallelForTest, RunBothRunsEachOnceWithOrWithoutAThread) {
+    for (const bool worthAThread : {false, true}) {
+        int first = 0;
+        int second = 0;
+        RunBoth(
+            worthAThread, [&] { ++first; }, [&] { ++second; });
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+    }
+}
+
+}  // namespace
