@@ -767,6 +767,10 @@ private:
     }
 
     void PairSimilarTopics() {
+        // Equal topics are paired: what the search holds from here on is the
+        // most it holds at once, so the exact prints go first.
+        m_old.exact.reset();
+        m_new.exact.reset();
         std::vector<uint32_t> olds, news;
         for (uint32_t i = 0; i < m_old.topics.size(); ++i) {
             if (!m_old.topicTaken[i])
@@ -864,86 +868,72 @@ private:
         }
     }
 
-    // One pass of a radix sort by the byte of the keys at `shift`; returns
-    // where the keys went.
-    static uint64_t* SortByByte(uint64_t* keys, uint64_t* other, std::size_t n, int shift) {
-        std::size_t starts[257] = {};
-        for (std::size_t i = 0; i < n; ++i) {
-            ++starts[((keys[i] >> shift) & 0xFF) + 1];
+    // Puts the keys of one bucket in order of their values, equal values
+    // together in any order of positions (the meetings come out the same),
+    // in place and in the cache: the keys are first dealt by the kTopBits
+    // high bits of their values, swapped along the cycles of the deal, and
+    // then insertion finishes, moving a key only past other values that
+    // share those bits, which are few. Should insertion move too much (the
+    // values were made alike on purpose), a sort in place takes over.
+    // Throws nothing and takes no memory but a little of the stack.
+    static constexpr int kTopBits = 10;
+    static void SortBucket(CSketchValues& values, std::size_t bucket) {
+        uint64_t* keys = values.keys.get() + values.starts[bucket];
+        const std::size_t n = values.starts[bucket + 1] - values.starts[bucket];
+        auto valueOf = [](uint64_t key) { return uint32_t(key >> 32); };
+        auto byValue = [&](uint64_t x, uint64_t y) { return valueOf(x) < valueOf(y); };
+        if (n > UINT32_MAX) {
+            std::sort(keys, keys + n, byValue);
+            return;
         }
-        for (int d = 0; d < 256; ++d) {
-            starts[d + 1] += starts[d];
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            other[starts[(keys[i] >> shift) & 0xFF]++] = keys[i];
-        }
-        return other;
-    }
-
-    // One pass of a counting sort by the kTopBits high bits of the keys;
-    // returns where the keys went.
-    static constexpr int kTopBits = 11;
-    static uint64_t* SortByTopBits(uint64_t* keys, uint64_t* other, std::size_t n) {
+        constexpr int kDigits = 1 << kTopBits;
         constexpr int kShift = 64 - kTopBits;
-        std::size_t starts[(1 << kTopBits) + 1] = {};
+        uint32_t ends[kDigits] = {};
         for (std::size_t i = 0; i < n; ++i) {
-            ++starts[(keys[i] >> kShift) + 1];
+            ++ends[keys[i] >> kShift];
         }
-        for (int d = 0; d < (1 << kTopBits); ++d) {
-            starts[d + 1] += starts[d];
+        uint32_t next[kDigits];  // where the next key of each digit goes
+        uint32_t at = 0;
+        for (int d = 0; d < kDigits; ++d) {
+            next[d] = at;
+            at += ends[d];
+            ends[d] = at;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            other[starts[keys[i] >> kShift]++] = keys[i];
-        }
-        return other;
-    }
-
-    // Sorts one bucket by value in place, keeping the order of positions, in
-    // the cache: by the kTopBits high bits of the values in one pass into a
-    // buffer of the thread's own, then by the whole keys by insertion, which
-    // moves little, as a bucket holds few values alike in the bits named so
-    // far. Should insertion move too much, the three high bytes are sorted by
-    // instead. Without room for the buffer, a sort in place. Throws nothing.
-    static const uint64_t* SortBucket(CSketchValues& values, std::size_t bucket) {
-        const std::size_t from = values.starts[bucket];
-        const std::size_t n = values.starts[bucket + 1] - from;
-        uint64_t* keys = values.keys.get() + from;
-        static_assert(kValueBuckets == 256, "one byte of the value names the bucket");
-        thread_local std::vector<uint64_t> buffer;
-        try {
-            if (buffer.size() < n) {
-                buffer.resize(n);
+        for (int d = 0; d < kDigits; ++d) {
+            while (next[d] < ends[d]) {
+                uint64_t key = keys[next[d]];
+                for (auto digit = std::size_t(key >> kShift); digit != std::size_t(d);
+                     digit = std::size_t(key >> kShift)) {
+                    std::swap(key, keys[next[digit]++]);
+                }
+                keys[next[d]++] = key;
             }
-        } catch (...) {
-            std::sort(keys, keys + n);
-            return keys;
         }
-        uint64_t* other = buffer.data();
-        uint64_t* sorted = SortByTopBits(keys, other, n);
         std::size_t moves = 0;
         for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
-            const uint64_t key = sorted[i];
+            const uint64_t key = keys[i];
             std::size_t j = i;
-            for (; j > 0 && sorted[j - 1] > key; --j) {
-                sorted[j] = sorted[j - 1];
+            for (; j > 0 && byValue(key, keys[j - 1]); --j) {
+                keys[j] = keys[j - 1];
             }
-            sorted[j] = key;
+            keys[j] = key;
             moves += i - j;
         }
-        if (moves <= 4 * n) {
-            std::copy(sorted, sorted + n, keys);
-            return keys;
+        if (moves > 4 * n) {
+            std::sort(keys, keys + n, byValue);
         }
-        // From the buffer back to the keys in three passes.
-        return SortByByte(SortByByte(SortByByte(sorted, keys, n, 40), sorted, n, 48), keys, n, 56);
     }
 
     // Calls meet(old position, new position) once per value a sorted old and
     // new bucket share, unless either side has it more often than a common
     // phrase.
     template <class Meet>
-    static void MergeBucket(const uint64_t* a, std::size_t aSize, const uint64_t* b,
-                            std::size_t bSize, Meet meet) {
+    static void MergeBucket(const CSketchValues& olds, const CSketchValues& news,
+                            std::size_t bucket, Meet meet) {
+        const uint64_t* a = olds.keys.get() + olds.starts[bucket];
+        const std::size_t aSize = olds.starts[bucket + 1] - olds.starts[bucket];
+        const uint64_t* b = news.keys.get() + news.starts[bucket];
+        const std::size_t bSize = news.starts[bucket + 1] - news.starts[bucket];
         std::size_t i = 0;
         std::size_t j = 0;
         while (i < aSize && j < bSize) {
@@ -1008,7 +998,16 @@ private:
         inParts(CountPart);
         SizeValues(a);
         SizeValues(b);
-        inParts(FillPart);
+        // One side after the other, each side's sketches given back once its
+        // values are placed: the values take more room than the sketches.
+        ParallelFor(
+            kValueParts, [&](std::size_t part) { FillPart(m_old, olds, part, a); },
+            partsWorthAThread);
+        m_old.sketches.reset();
+        ParallelFor(
+            kValueParts, [&](std::size_t part) { FillPart(m_new, news, part, b); },
+            partsWorthAThread);
+        m_new.sketches.reset();
 
         // Each bucket pair sorted and its meetings counted, then the meetings
         // (old position, new position) written where their bucket's go.
@@ -1017,18 +1016,14 @@ private:
         constexpr std::size_t kValuesWorthThreads = std::size_t(1) << 16;
         const bool wide = a.starts.back() + b.starts.back() >= kValuesWorthThreads;
         const std::size_t bucketsWorthAThread = wide ? kValueBuckets / 16 : kValueBuckets + 1;
-        std::vector<const uint64_t*> oldSorted(kValueBuckets);
-        std::vector<const uint64_t*> newSorted(kValueBuckets);
         std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
         ParallelFor(
             kValueBuckets,
             [&](std::size_t bucket) {
-                oldSorted[bucket] = SortBucket(a, bucket);
-                newSorted[bucket] = SortBucket(b, bucket);
+                SortBucket(a, bucket);
+                SortBucket(b, bucket);
                 std::size_t count = 0;
-                MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
-                            newSorted[bucket], b.starts[bucket + 1] - b.starts[bucket],
-                            [&count](uint32_t, uint32_t) { ++count; });
+                MergeBucket(a, b, bucket, [&count](uint32_t, uint32_t) { ++count; });
                 firstMeeting[bucket + 1] = count;
             },
             bucketsWorthAThread);
@@ -1040,11 +1035,9 @@ private:
             kValueBuckets,
             [&](std::size_t bucket) {
                 std::size_t next = firstMeeting[bucket];
-                MergeBucket(oldSorted[bucket], a.starts[bucket + 1] - a.starts[bucket],
-                            newSorted[bucket], b.starts[bucket + 1] - b.starts[bucket],
-                            [&](uint32_t o, uint32_t n) {
-                                meetings[next++] = {o, n};
-                            });
+                MergeBucket(a, b, bucket, [&](uint32_t o, uint32_t n) {
+                    meetings[next++] = {o, n};
+                });
             },
             bucketsWorthAThread);
         a.keys.reset();
