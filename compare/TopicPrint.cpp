@@ -94,100 +94,79 @@ uint64_t BlankMask16(const char* bytes) {
 #endif
 }
 
-// The windows of a field that go into its sketch (see TopicPrint.h).
-class CWindowPicker {
-public:
-    CWindowPicker(std::string_view field, CBinMinima& minima)
-        : m_pBytes(field.data()), m_nSize(field.size()), m_minima(minima) {}
-
-    // The chosen windows of the field.
-    void OfferChosen() {
-        if (m_nSize < kWindow) {
-            OfferShort();
-            return;
+// Offers the windows of a field that go into its sketch (see TopicPrint.h).
+// The state lives in locals, so that the loop over the blanks keeps it in
+// registers.
+void OfferChosen(std::string_view field, CBinMinima& minima) {
+    const char* const bytes = field.data();
+    const std::size_t size = field.size();
+    if (size < kWindow) {
+        // A field shorter than a window counts as one.
+        if (size > 0) {
+            uint64_t word = size;  // the length keeps "a" apart from "a\0"
+            std::memcpy(reinterpret_cast<char*>(&word) + 1, bytes, size);
+            minima.Offer(Mix(word, kSketchMultiplier));
         }
-        m_nLast = m_nSize - kWindow;
-        m_minima.Offer(WindowAt(m_pBytes, 0));
-        if (m_nSize < 16) {
-            for (std::size_t i = 0; i < m_nSize; ++i) {
-                if (IsBlank(m_pBytes[i])) {
-                    Blank(i);
-                }
-            }
-        } else {
-            // 64 bytes a mask, so that the loops over the blanks end seldom:
-            // each end is a jump mispredicted.
-            std::size_t base = 0;
-            for (; base + 64 <= m_nSize; base += 64) {
-                Blanks(base, BlankMask16(m_pBytes + base) |
-                                 BlankMask16(m_pBytes + base + 16) << 16 |
-                                 BlankMask16(m_pBytes + base + 32) << 32 |
-                                 BlankMask16(m_pBytes + base + 48) << 48);
-            }
-            if (base < m_nSize) {
-                Blanks(base, RestMask(base));
-            }
-        }
-        EndRun(m_nSize);
-        m_minima.Offer(WindowAt(m_pBytes, m_nLast));
+        return;
     }
-
-private:
-    // A field shorter than a window counts as one.
-    void OfferShort() {
-        if (m_nSize > 0) {
-            uint64_t word = m_nSize;  // the length keeps "a" apart from "a\0"
-            std::memcpy(reinterpret_cast<char*>(&word) + 1, m_pBytes, m_nSize);
-            m_minima.Offer(Mix(word, kSketchMultiplier));
-        }
-    }
-
-    void Blanks(std::size_t base, uint64_t mask) {
-        for (; mask != 0; mask &= mask - 1) {
-            Blank(base + unsigned(__builtin_ctzll(mask)));
-        }
-    }
-
-    // The blanks from `base` to the end of a field of at least 16 bytes,
-    // fewer than 64: the last 16 bytes are read again rather than one by one.
-    uint64_t RestMask(std::size_t base) const {
-        const std::size_t rest = m_nSize - base;
-        uint64_t mask = 0;
-        std::size_t done = 0;
-        for (; done + 16 <= rest; done += 16) {
-            mask |= BlankMask16(m_pBytes + base + done) << done;
-        }
-        if (done < rest) {
-            const std::size_t from = m_nSize - 16;  // before base + done
-            mask |= (BlankMask16(m_pBytes + from) >> (base + done - from)) << done;
-        }
-        return mask;
-    }
-
-    void Blank(std::size_t at) {
-        EndRun(at);
-        m_nRun = at + 1;
-        if (at >= kBeforeBlank && at - kBeforeBlank <= m_nLast) {
-            m_minima.Offer(WindowAt(m_pBytes, at - kBeforeBlank));
-        }
-    }
-
-    // The run of non-blank bytes from m_nRun ends before `end`: a long one
+    const std::size_t last = size - kWindow;  // where the last window starts
+    std::size_t run = 0;                      // where the current run of non-blank bytes began
+    // The run of non-blank bytes from `run` ends before `end`: a long one
     // offers every window that starts inside it.
-    void EndRun(std::size_t end) {
-        if (end - m_nRun >= kLongRun) {
-            for (std::size_t i = m_nRun; i < end && i <= m_nLast; ++i) {
-                m_minima.Offer(WindowAt(m_pBytes, i));
+    auto endRun = [&](std::size_t end) {
+        if (end - run >= kLongRun) {
+            for (std::size_t i = run; i < end && i <= last; ++i) {
+                minima.Offer(WindowAt(bytes, i));
             }
         }
+    };
+    auto blank = [&](std::size_t at) {
+        endRun(at);
+        run = at + 1;
+        if (at >= kBeforeBlank && at - kBeforeBlank <= last) {
+            minima.Offer(WindowAt(bytes, at - kBeforeBlank));
+        }
+    };
+    auto blanks = [&](std::size_t base, uint64_t mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            blank(base + unsigned(__builtin_ctzll(mask)));
+        }
+    };
+    minima.Offer(WindowAt(bytes, 0));
+    if (size < 16) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (IsBlank(bytes[i])) {
+                blank(i);
+            }
+        }
+    } else {
+        // 64 bytes a mask, so that the loops over the blanks end seldom:
+        // each end is a jump mispredicted.
+        std::size_t base = 0;
+        for (; base + 64 <= size; base += 64) {
+            blanks(base, BlankMask16(bytes + base) | BlankMask16(bytes + base + 16) << 16 |
+                             BlankMask16(bytes + base + 32) << 32 |
+                             BlankMask16(bytes + base + 48) << 48);
+        }
+        if (base < size) {
+            // Fewer than 64 bytes left: the last 16 of the field are read
+            // again rather than one by one.
+            const std::size_t rest = size - base;
+            uint64_t mask = 0;
+            std::size_t done = 0;
+            for (; done + 16 <= rest; done += 16) {
+                mask |= BlankMask16(bytes + base + done) << done;
+            }
+            if (done < rest) {
+                const std::size_t from = size - 16;  // before base + done
+                mask |= (BlankMask16(bytes + from) >> (base + done - from)) << done;
+            }
+            blanks(base, mask);
+        }
     }
-
-    const char* m_pBytes;
-    std::size_t m_nSize;
-    std::size_t m_nLast = 0;  // where the last window starts
-    std::size_t m_nRun = 0;   // where the current run of non-blank bytes began
-    CBinMinima& m_minima;
-};
+    endRun(size);
+    minima.Offer(WindowAt(bytes, last));
+}
 
 }  // namespace
 
@@ -202,8 +181,8 @@ uint64_t ExactTopicHash(const IOLib::Topic& topic) {
 
 CTopicSketch SketchTopic(const IOLib::Topic& topic) {
     CBinMinima minima;
-    CWindowPicker(topic.title.View(), minima).OfferChosen();
-    CWindowPicker(topic.text.View(), minima).OfferChosen();
+    OfferChosen(topic.title.View(), minima);
+    OfferChosen(topic.text.View(), minima);
     CTopicSketch sketch{};
     minima.Into(sketch);
     return sketch;
