@@ -282,19 +282,27 @@ struct CSide {
             count += topicRuns[r].count;
         }
         std::sort(firsts.begin(), firsts.end());
-        topics.reserve(count);
         bool apart = true;
         for (std::size_t k = 0; k < firsts.size() && apart; ++k) {
             const CTopicRun& run = topicRuns[firsts[k].second];
             apart = k + 1 == firsts.size() || order.Of(run.At(run.count - 1)) < firsts[k + 1].first;
         }
-        std::vector<CTopicRun> runs;
-        runs.swap(topicRuns);
-        for (const auto& [first, r] : firsts) {
-            for (uint32_t i = 0; i < runs[r].count; ++i) {
-                topics.push_back(runs[r].At(i));
-            }
+        // Where each run goes, then the runs copied there on threads.
+        std::vector<std::size_t> starts(firsts.size() + 1, 0);
+        for (std::size_t k = 0; k < firsts.size(); ++k) {
+            starts[k + 1] = starts[k] + topicRuns[firsts[k].second].count;
         }
+        topics.resize(count);
+        ParallelFor(
+            firsts.size(),
+            [&](std::size_t k) {
+                const CTopicRun& run = topicRuns[firsts[k].second];
+                for (uint32_t i = 0; i < run.count; ++i) {
+                    topics[starts[k] + i] = run.At(i);
+                }
+            },
+            std::max<std::size_t>(1, firsts.size() * 16384 / std::max<std::size_t>(1, count)));
+        topicRuns = {};
         if (!apart) {
             InFileOrder(topics, order);
         }
@@ -320,6 +328,18 @@ struct CSide {
         for (uint32_t i = 0; i < folders.size(); ++i) {
             folderIndex.emplace(folders[i], i);
         }
+    }
+
+    // The positions of the topics not taken yet.
+    std::vector<uint32_t> Untaken() const {
+        std::vector<uint32_t> untaken(topics.size());
+        std::size_t count = 0;
+        for (uint32_t i = 0; i < topics.size(); ++i) {
+            untaken[count] = i;
+            count += topicTaken[i] ? 0 : 1;
+        }
+        untaken.resize(count);
+        return untaken;
     }
 
     int FolderAt(const HelpFolder* folder) const {
@@ -771,15 +791,8 @@ private:
         // most it holds at once, so the exact prints go first.
         m_old.exact.reset();
         m_new.exact.reset();
-        std::vector<uint32_t> olds, news;
-        for (uint32_t i = 0; i < m_old.topics.size(); ++i) {
-            if (!m_old.topicTaken[i])
-                olds.push_back(i);
-        }
-        for (uint32_t i = 0; i < m_new.topics.size(); ++i) {
-            if (!m_new.topicTaken[i])
-                news.push_back(i);
-        }
+        const std::vector<uint32_t> olds = m_old.Untaken();
+        const std::vector<uint32_t> news = m_new.Untaken();
         if (olds.empty() || news.empty()) {
             return;
         }
@@ -1064,43 +1077,87 @@ private:
         }
         meetings = {};
 
-        std::vector<std::pair<uint32_t, uint32_t>> candidates;
-        std::vector<std::pair<int, uint32_t>> shared;  // (-shared values, new position)
-        for (uint32_t o = 0; o < olds.size(); ++o) {
+        // The new positions an old topic keeps as candidates, into `kept`;
+        // returns how many.
+        auto select = [&](uint32_t o, uint32_t* kept) -> std::size_t {
+            const uint32_t from = metFrom[o];
+            const uint32_t to = metFrom[o + 1];
             // Most topics meet none, or one other by one value: a candidate
             // only when a sketch holds no more than that value.
-            if (metFrom[o + 1] - metFrom[o] <= 1) {
-                if (metFrom[o] < metFrom[o + 1] && fewestValues(o, met[metFrom[o]]) <= 1) {
-                    candidates.push_back({olds[o], news[met[metFrom[o]]]});
+            if (to - from <= 1) {
+                if (from < to && fewestValues(o, met[from]) <= 1) {
+                    kept[0] = met[from];
+                    return 1;
                 }
-                continue;
+                return 0;
             }
-            shared.clear();
-            for (uint32_t m = metFrom[o]; m < metFrom[o + 1]; ++m) {
+            // Each value of a sketch meets at most so many topics.
+            constexpr std::size_t kMostMet = kSketchSize * kCommonSketchValue;
+            std::pair<int, uint32_t> shared[kMostMet];  // (-shared values, new position)
+            std::size_t count = 0;
+            for (uint32_t m = from; m < to; ++m) {
                 const uint32_t k = met[m];
-                auto entry = std::find_if(shared.begin(), shared.end(),
+                auto entry = std::find_if(shared, shared + count,
                                           [k](const auto& e) { return e.second == k; });
-                if (entry == shared.end()) {
-                    shared.push_back({-1, k});
+                if (entry == shared + count) {
+                    shared[count++] = {-1, k};
                 } else {
                     --entry->first;
                 }
             }
             // A sketch of a text with few windows holds few values; one shared
             // value is then as telling as two of a full sketch.
-            std::size_t kept = 0;
-            for (const auto& entry : shared) {
-                if (-entry.first >= std::min(2, fewestValues(o, entry.second))) {
-                    shared[kept++] = entry;
+            std::size_t telling = 0;
+            for (std::size_t e = 0; e < count; ++e) {
+                if (-shared[e].first >= std::min(2, fewestValues(o, shared[e].second))) {
+                    shared[telling++] = shared[e];
                 }
             }
-            shared.resize(kept);
-            const std::size_t keep = std::min(shared.size(), kCandidatesPerTopic);
-            std::partial_sort(shared.begin(), shared.begin() + long(keep), shared.end());
-            for (std::size_t k = 0; k < keep; ++k) {
-                candidates.push_back({olds[o], news[shared[k].second]});
+            const std::size_t keep = std::min(telling, kCandidatesPerTopic);
+            std::partial_sort(shared, shared + keep, shared + telling);
+            for (std::size_t e = 0; e < keep; ++e) {
+                kept[e] = shared[e].second;
             }
+            return keep;
+        };
+        // In parts on threads: counted first, so that each part then writes
+        // its candidates in place, in the order of the old topics.
+        constexpr std::size_t kSelectParts = 64;
+        constexpr std::size_t kTopicsWorthThreads = 16384;
+        const std::size_t selectWorthAThread =
+            olds.size() >= kTopicsWorthThreads ? 1 : kSelectParts + 1;
+        auto partFrom = [&](std::size_t part) {
+            return uint32_t(olds.size() * part / kSelectParts);
+        };
+        std::vector<std::size_t> partStart(kSelectParts + 1, 0);
+        ParallelFor(
+            kSelectParts,
+            [&](std::size_t part) {
+                uint32_t kept[kCandidatesPerTopic];
+                std::size_t count = 0;
+                for (uint32_t o = partFrom(part); o < partFrom(part + 1); ++o) {
+                    count += select(o, kept);
+                }
+                partStart[part + 1] = count;
+            },
+            selectWorthAThread);
+        for (std::size_t part = 0; part < kSelectParts; ++part) {
+            partStart[part + 1] += partStart[part];
         }
+        std::vector<std::pair<uint32_t, uint32_t>> candidates(partStart.back());
+        ParallelFor(
+            kSelectParts,
+            [&](std::size_t part) {
+                std::size_t next = partStart[part];
+                uint32_t kept[kCandidatesPerTopic];
+                for (uint32_t o = partFrom(part); o < partFrom(part + 1); ++o) {
+                    const std::size_t count = select(o, kept);
+                    for (std::size_t k = 0; k < count; ++k) {
+                        candidates[next++] = {olds[o], news[kept[k]]};
+                    }
+                }
+            },
+            selectWorthAThread);
         return candidates;
     }
 
