@@ -1,0 +1,112 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "iolib/HelpFolder.h"
+#include "iolib/Topic.h"
+
+// Positions of folders and topics in the order of the file's records (a
+// folder, then its subfolders with everything below them, then its topics),
+// and the folder that holds each, found from the tree itself rather than from
+// the items' parent links, which a tree made in code may lack.
+class CFileOrder {
+public:
+    explicit CFileOrder(const IOLib::HelpFolder& root);
+
+    uint64_t Of(const IOLib::HelpFolder* folder) const { return m_places.at(folder).folder; }
+    uint64_t Of(const IOLib::Topic* topic) const {
+        const IOLib::HelpFolder* holder = Holder(topic);
+        return m_places.at(holder).firstTopic + uint64_t(topic - holder->topics.GetAt(0));
+    }
+    // The same, quicker for runs of topics of one folder, as lists of topics
+    // come: `hint` keeps the topic array of the previous call.
+    uint64_t Of(const IOLib::Topic* topic, std::size_t& hint) const {
+        if (hint >= m_topicArrays.size() || !Holds(m_topicArrays[hint], topic)) {
+            hint = std::size_t(ArrayOf(topic) - m_topicArrays.begin());
+        }
+        const TopicArray& array = m_topicArrays[hint];
+        return array.firstTopic + uint64_t(topic - array.first);
+    }
+    uint64_t Of(const IOLib::HelpFolder* folder, std::size_t&) const { return Of(folder); }
+
+    // The folder that holds a topic or a folder of this file (null for the root).
+    const IOLib::HelpFolder* Holder(const IOLib::Topic* topic) const {
+        return ArrayOf(topic)->folder;
+    }
+    const IOLib::HelpFolder* Holder(const IOLib::HelpFolder* folder) const {
+        return m_places.at(folder).holder;
+    }
+
+    // The names of the folders from below the root down to the one holding `item`.
+    template <class Item>
+    std::vector<std::string_view> PathOf(const Item* item) const {
+        std::vector<std::string_view> path;
+        for (const IOLib::HelpFolder* f = Holder(item); f && Holder(f); f = Holder(f)) {
+            path.push_back(f->name.View());
+        }
+        std::reverse(path.begin(), path.end());
+        return path;
+    }
+
+private:
+    struct Place {
+        uint64_t folder = 0;
+        uint64_t firstTopic = 0;
+        const IOLib::HelpFolder* holder = nullptr;
+    };
+    struct TopicArray {
+        const IOLib::Topic* first;
+        uint32_t count;
+        uint64_t firstTopic;
+        const IOLib::HelpFolder* folder;
+    };
+
+    std::vector<TopicArray>::const_iterator ArrayOf(const IOLib::Topic* topic) const {
+        auto after = std::upper_bound(m_topicArrays.begin(), m_topicArrays.end(), topic,
+                                      [](const IOLib::Topic* t, const TopicArray& a) {
+                                          return std::less<const IOLib::Topic*>()(t, a.first);
+                                      });
+        return std::prev(after);
+    }
+    static bool Holds(const TopicArray& array, const IOLib::Topic* topic) {
+        const std::less<const IOLib::Topic*> before;
+        return !before(topic, array.first) && before(topic, array.first + array.count);
+    }
+
+    std::unordered_map<const IOLib::HelpFolder*, Place> m_places;
+    std::vector<TopicArray> m_topicArrays;  // by address
+};
+
+// Sorts keys by their high half, keeping the order of keys with an equal one.
+// A digit that all keys share costs no pass, so small numbers sort quickly.
+void SortByHighHalf(std::vector<uint64_t>& keys);
+
+// Items as gathered, put in file order (no file holds 2^32 items of a kind).
+template <class Item>
+void InFileOrder(std::vector<Item*>& items, const CFileOrder& order) {
+    std::vector<uint64_t> keyed;
+    keyed.reserve(items.size());
+    bool sorted = true;
+    std::size_t hint = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        keyed.push_back((order.Of(items[i], hint) << 32) | i);
+        sorted = sorted && (i == 0 || keyed[i] > keyed[i - 1]);
+    }
+    if (sorted) {
+        return;
+    }
+    SortByHighHalf(keyed);
+    std::vector<Item*> ordered;
+    ordered.reserve(items.size());
+    for (uint64_t key : keyed) {
+        ordered.push_back(items[uint32_t(key)]);
+    }
+    items.swap(ordered);
+}

@@ -1,0 +1,88 @@
+#include "compare/TopicSimilarity.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/MoveDetection.h"
+#include "textdiff/CharDiff.h"
+
+using IOLib::Topic;
+
+namespace {
+
+std::string Joined(const Topic& topic) {
+    std::string bytes(topic.title.View());
+    bytes += topic.text.View();
+    return bytes;
+}
+
+// The length of the longest common subsequence of two byte strings, as L.
+// Allison and T. I. Dix count it bit-parallel (in H. Hyyro's form): bit i of
+// the row is clear where the common length of `a` up to i with `b` so far
+// grows, and each byte of `b` advances the row by a few steps per 64 bytes
+// of `a`. Throws std::bad_alloc.
+uint32_t BitParallelCommon(std::string_view a, std::string_view b) {
+    constexpr std::size_t kBits = 64;
+    const std::size_t words = (a.size() + kBits - 1) / kBits;
+    std::vector<uint64_t> where(256 * words, 0);  // per byte value, where `a` holds it
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        where[static_cast<unsigned char>(a[i]) * words + i / kBits] |= uint64_t(1) << (i % kBits);
+    }
+    std::vector<uint64_t> row(words, ~uint64_t(0));
+    for (const char c : b) {
+        const uint64_t* match = &where[static_cast<unsigned char>(c) * words];
+        uint64_t carry = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+            const uint64_t v = row[w];
+            const uint64_t u = v & match[w];
+            uint64_t sum = v + u;
+            const uint64_t over = sum < v ? 1 : 0;
+            sum += carry;
+            carry = over | (sum < carry ? 1 : 0);
+            row[w] = sum | (v - u);
+        }
+    }
+    std::size_t common = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        uint64_t grown = ~row[w];
+        if (a.size() - w * kBits < kBits) {
+            grown &= (uint64_t(1) << (a.size() - w * kBits)) - 1;
+        }
+        common += std::size_t(__builtin_popcountll(grown));
+    }
+    return uint32_t(common);
+}
+
+// Above this many steps (64 bytes of one topic against one byte of the
+// other) the diff, whose work grows with the differences only, decides alone.
+constexpr std::size_t kMostCountSteps = std::size_t(1) << 16;
+
+}  // namespace
+
+bool MayBeSimilar(const Topic& a, const Topic& b) {
+    const std::string x = Joined(a);
+    const std::string y = Joined(b);
+    const std::string_view shorter = x.size() <= y.size() ? x : y;
+    const std::string_view longer = x.size() <= y.size() ? y : x;
+    if ((shorter.size() + 63) / 64 * longer.size() > kMostCountSteps) {
+        return true;
+    }
+    const uint32_t common = BitParallelCommon(shorter, longer);
+    return 100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * (x.size() + y.size());
+}
+
+uint32_t CommonBytes(const Topic& a, const Topic& b) {
+    const std::string x = Joined(a);
+    const std::string y = Joined(b);
+    CRegions regions;
+    DiffTexts(std::string_view(x), std::string_view(y), regions);
+    uint32_t common = 0;
+    for (const CRegion& region : regions.m_aRegions) {
+        if (region.m_nKind == REGION_COPY) {
+            common += uint32_t(region.m_nLength);
+        }
+    }
+    return common;
+}
