@@ -20,7 +20,7 @@ constexpr int kMoveSimilarityPercent = 50;
 // Each item is in at most one move. `root` is left as it is.
 //
 // Where the removed and added topics left make more than 1,024 pairs, only
-// pairs that sketches propose are diffed (see TopicPrint.h), and a pair at
+// pairs that sketches propose are diffed (see TopicPrint.h and SketchCandidates.h), and a pair at
 // least kMoveSimilarityPercent similar is missed when the two sketches share
 // fewer than 2 values (1 when a sketch holds one) that at most 4 added and
 // 4 removed topics hold, or when 4 other added topics share more values with
