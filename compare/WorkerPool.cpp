@@ -1,5 +1,6 @@
 #include "compare/WorkerPool.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -46,7 +47,31 @@ CWorkerPool& CWorkerPool::Get() {
     return *pool;
 }
 
+namespace {
+
+CWorkerPool* g_pool = nullptr;  // for the fork handlers
+
+}  // namespace
+
+// A fork copies the pool but none of its helpers, and the lock as it was.
+// So the lock is held across the fork (no helper is halfway through it), and
+// the child runs its loops on its one thread.
+void CWorkerPool::BeforeFork() {
+    g_pool->m_pState->lock.lock();
+}
+void CWorkerPool::AfterForkInParent() {
+    g_pool->m_pState->lock.unlock();
+}
+void CWorkerPool::AfterForkInChild() {
+    g_pool->m_pState->lock.unlock();
+    g_pool->m_nHelpers = 0;
+}
+
 CWorkerPool::CWorkerPool() : m_pState(new CState) {
+    g_pool = this;
+    if (pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) != 0) {
+        return;  // no helpers, rather than helpers a child could wait for
+    }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned helpers = std::min(cores, kMostThreads) - 1;
     try {

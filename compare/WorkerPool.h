@@ -38,6 +38,9 @@ private:
     CWorkerPool();
     ~CWorkerPool() = default;
     void Help();
+    static void BeforeFork();
+    static void AfterForkInParent();
+    static void AfterForkInChild();
 
     CState* m_pState;
     unsigned m_nHelpers = 0;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -83,6 +87,21 @@ TEST(ParallelForTest, LoopsInsideLoopsAndLoopsOfSeveralThreadsAllFinish) {
     for (std::thread& caller : callers) {
         caller.join();
     }
+}
+
+TEST(ParallelForTest, AChildOfForkRunsItsLoopsOnItsOneThread) {
+    Visits(1000, 1);  // the helpers are up
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool once = Visits(100000, 1) == std::vector<int>(100000, 1);
+        _exit(once && CWorkerPool::Get().GetThreads() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ParallelForTest, RunBothRunsEachOnceWithOrWithoutAThread) {
