@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "compare/WorkerPool.h"
 
@@ -34,6 +35,25 @@ void ParallelFor(std::size_t count, Work work, std::size_t worthAThread = 4096) 
             }
         },
         &work);
+}
+
+// What `part(i, out)` makes for every i below `parts`, in the order of i,
+// made on threads as ParallelFor does: each part runs twice, first with
+// `out` null to say how many items it makes, then to write them to `out`.
+// It must make the same items both times.
+template <class T, class Part>
+std::vector<T> GatherInParts(std::size_t parts, Part part, std::size_t worthAThread) {
+    std::vector<std::size_t> starts(parts + 1, 0);
+    ParallelFor(
+        parts, [&](std::size_t i) { starts[i + 1] = part(i, static_cast<T*>(nullptr)); },
+        worthAThread);
+    for (std::size_t i = 0; i < parts; ++i) {
+        starts[i + 1] += starts[i];
+    }
+    std::vector<T> items(starts.back());
+    ParallelFor(
+        parts, [&](std::size_t i) { part(i, items.data() + starts[i]); }, worthAThread);
+    return items;
 }
 
 // Runs `first` and `second`, at once on two threads when `worthAThread`,

@@ -224,35 +224,33 @@ std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(CSketchedTopics oldS
         kValueParts, [&](std::size_t part) { FillPart(newSide, part, b); }, partsWorthAThread);
     newSide.sketches.reset();
 
-    // Each bucket pair sorted and its meetings counted, then the meetings
-    // (old position, new position) written where their bucket's go.
-    // Threads only for many values: waking one costs more than sorting
-    // a few thousand.
+    // Each bucket pair sorted, then its meetings (old position, new
+    // position) gathered. Threads only for many values: waking one costs
+    // more than sorting a few thousand.
     constexpr std::size_t kValuesWorthThreads = std::size_t(1) << 16;
     const bool wide = a.starts.back() + b.starts.back() >= kValuesWorthThreads;
     const std::size_t bucketsWorthAThread = wide ? kValueBuckets / 16 : kValueBuckets + 1;
-    std::vector<std::size_t> firstMeeting(kValueBuckets + 1, 0);
     ParallelFor(
         kValueBuckets,
         [&](std::size_t bucket) {
             SortBucket(a, bucket);
             SortBucket(b, bucket);
-            std::size_t count = 0;
-            MergeBucket(a, b, bucket, [&count](uint32_t, uint32_t) { ++count; });
-            firstMeeting[bucket + 1] = count;
         },
         bucketsWorthAThread);
-    for (std::size_t bucket = 0; bucket < kValueBuckets; ++bucket) {
-        firstMeeting[bucket + 1] += firstMeeting[bucket];
-    }
-    std::vector<std::pair<uint32_t, uint32_t>> meetings(firstMeeting.back());
-    ParallelFor(
-        kValueBuckets,
-        [&](std::size_t bucket) {
-            std::size_t next = firstMeeting[bucket];
-            MergeBucket(a, b, bucket, [&](uint32_t o, uint32_t n) { meetings[next++] = {o, n}; });
-        },
-        bucketsWorthAThread);
+    std::vector<std::pair<uint32_t, uint32_t>> meetings =
+        GatherInParts<std::pair<uint32_t, uint32_t>>(
+            kValueBuckets,
+            [&](std::size_t bucket, std::pair<uint32_t, uint32_t>* out) {
+                std::size_t count = 0;
+                MergeBucket(a, b, bucket, [&](uint32_t o, uint32_t n) {
+                    if (out) {
+                        out[count] = {o, n};
+                    }
+                    ++count;
+                });
+                return count;
+            },
+            bucketsWorthAThread);
     a.keys.reset();
     b.keys.reset();
     // The fewer values of the sketches of two listed topics.
@@ -327,34 +325,22 @@ std::vector<std::pair<uint32_t, uint32_t>> SketchCandidates(CSketchedTopics oldS
     const std::size_t selectWorthAThread =
         olds.size() >= kTopicsWorthThreads ? 1 : kSelectParts + 1;
     auto partFrom = [&](std::size_t part) { return uint32_t(olds.size() * part / kSelectParts); };
-    std::vector<std::size_t> partStart(kSelectParts + 1, 0);
-    ParallelFor(
-        kSelectParts,
-        [&](std::size_t part) {
-            uint32_t kept[kCandidatesPerTopic];
-            std::size_t count = 0;
-            for (uint32_t o = partFrom(part); o < partFrom(part + 1); ++o) {
-                count += select(o, kept);
-            }
-            partStart[part + 1] = count;
-        },
-        selectWorthAThread);
-    for (std::size_t part = 0; part < kSelectParts; ++part) {
-        partStart[part + 1] += partStart[part];
-    }
-    std::vector<std::pair<uint32_t, uint32_t>> candidates(partStart.back());
-    ParallelFor(
-        kSelectParts,
-        [&](std::size_t part) {
-            std::size_t next = partStart[part];
-            uint32_t kept[kCandidatesPerTopic];
-            for (uint32_t o = partFrom(part); o < partFrom(part + 1); ++o) {
-                const std::size_t count = select(o, kept);
-                for (std::size_t k = 0; k < count; ++k) {
-                    candidates[next++] = {olds[o], news[kept[k]]};
+    std::vector<std::pair<uint32_t, uint32_t>> candidates =
+        GatherInParts<std::pair<uint32_t, uint32_t>>(
+            kSelectParts,
+            [&](std::size_t part, std::pair<uint32_t, uint32_t>* out) {
+                std::size_t count = 0;
+                uint32_t kept[kCandidatesPerTopic];
+                for (uint32_t o = partFrom(part); o < partFrom(part + 1); ++o) {
+                    const std::size_t made = select(o, kept);
+                    for (std::size_t k = 0; k < made; ++k, ++count) {
+                        if (out) {
+                            out[count] = {olds[o], news[kept[k]]};
+                        }
+                    }
                 }
-            }
-        },
-        selectWorthAThread);
+                return count;
+            },
+            selectWorthAThread);
     return candidates;
 }

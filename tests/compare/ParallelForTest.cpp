@@ -40,6 +40,29 @@ TEST(ParallelForTest, EveryItemIsVisitedOnceWhateverTheSplit) {
     }
 }
 
+TEST(ParallelForTest, GatheredPartsComeInTheirOrder) {
+    for (const std::size_t worthAThread : {std::size_t(1), std::size_t(1000)}) {
+        // Part i makes i % 4 items, i * 10 + k for the k-th.
+        const std::vector<int> gathered = GatherInParts<int>(
+            500,
+            [](std::size_t i, int* out) {
+                const std::size_t made = i % 4;
+                for (std::size_t k = 0; out && k < made; ++k) {
+                    out[k] = int(i * 10 + k);
+                }
+                return made;
+            },
+            worthAThread);
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < 500; ++i) {
+            for (std::size_t k = 0; k < i % 4; ++k) {
+                expected.push_back(int(i * 10 + k));
+            }
+        }
+        EXPECT_EQ(gathered, expected);
+    }
+}
+
 TEST(ParallelForTest, UsesOtherThreadsWhenThereAreCores) {
     if (CWorkerPool::Get().GetThreads() < 2) {
         GTEST_SKIP() << "one core";
