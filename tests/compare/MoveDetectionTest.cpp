@@ -312,9 +312,10 @@ TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
     }
 }
 
-// So many candidates that the prints, the bucketing and the sorts of the
-// sketch values run on threads: the edited copies are still found, each with
-// its own original. (Under the sanitizers this is the run that checks them.)
+// So many candidates that the prints, the look-ups of equal prints, the
+// bucketing and the sorts of the sketch values run on threads: the equal and
+// the edited copies are still found, each with its own original. (Under the
+// sanitizers this is the run that checks them.)
 TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
     CRandom random(11);
     auto text = [&random](int length) {
@@ -324,19 +325,22 @@ TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
         }
         return s;
     };
-    constexpr int kTopics = 12000;
-    constexpr int kCopies = 40;
+    constexpr int kTopics = 17000;
+    constexpr int kCopies = 40;  // edited ones, and as many equal ones
     constexpr int kEvery = kTopics / kCopies;
+    // The new topics are in a folder, so that an equal copy keeps its title.
     std::string oldFile;
-    std::string newFile;
+    std::string newFile = "folder moved\n";
     for (int i = 0; i < kTopics; ++i) {
         const std::string original = text(100 + int(random.Below(100)));
         oldFile += "topic a" + std::to_string(i) + "\n  | " + original + "\n";
-        std::string other = i % kEvery == 0 ? original : text(100 + int(random.Below(100)));
+        const bool copied = i % kEvery == 0 || i % kEvery == kEvery / 2;
+        std::string other = copied ? original : text(100 + int(random.Below(100)));
         if (i % kEvery == 0) {
             other[1 + random.Below(other.size() - 2)] = '-';
         }
-        newFile += "topic b" + std::to_string(i) + "\n  | " + other + "\n";
+        newFile += "  topic " + std::string(copied ? "a" : "b") + std::to_string(i) + "\n    | " +
+                   other + "\n";
     }
     auto oldHelp = ParseHelpDescription(oldFile);
     auto newHelp = ParseHelpDescription(newFile);
@@ -344,11 +348,14 @@ TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
     CompareHelp(oldHelp.get(), newHelp.get(), root);
     CMoves moves;
     DetectMoves(*oldHelp, *newHelp, root, moves);
-    ASSERT_EQ(moves.GetTopicMoves().size(), std::size_t(kCopies));
+    ASSERT_EQ(moves.GetTopicMoves().size(), std::size_t(2 * kCopies));
+    int edited = 0;
     for (const CTopicMove& move : moves.GetTopicMoves()) {
         EXPECT_EQ(FirstWordOf(move.GetOld()->title).substr(1),
                   FirstWordOf(move.GetNew()->title).substr(1));
+        edited += move.TextsDiffer() ? 1 : 0;
     }
+    EXPECT_EQ(edited, kCopies);
 }
 
 }  // namespace
