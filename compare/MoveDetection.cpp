@@ -1,7 +1,6 @@
 #include "compare/MoveDetection.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <string>
@@ -32,8 +31,6 @@ namespace {
 constexpr std::size_t kCommonPrint = 16;
 // How far above two equal topics a folder pair is looked for.
 constexpr int kMaxFolderHeight = 64;
-// Steps over fewer topics than this run on the calling thread alone.
-constexpr std::size_t kTopicsWorthThreads = 16384;
 // Below this many pairs every pair is looked at, without the sketch filter.
 constexpr std::size_t kSmallPairCount = 1024;
 
@@ -50,12 +47,7 @@ public:
         m_bits.assign(words, 0);
         m_mask = words * 64 - 1;
     }
-    // From several threads at once.
-    void Add(uint64_t print) {
-        std::atomic_ref<uint64_t>(m_bits[(print & m_mask) / 64])
-            .fetch_or(uint64_t(1) << (print % 64), std::memory_order_relaxed);
-    }
-    // Once no thread adds any more.
+    void Add(uint64_t print) { m_bits[(print & m_mask) / 64] |= uint64_t(1) << (print % 64); }
     bool MayHold(uint64_t print) const {
         return (m_bits[(print & m_mask) / 64] >> (print % 64)) & 1;
     }
@@ -283,55 +275,34 @@ public:
     }
 
 private:
-    // The positions of the topics of a side for which `keep` holds, in
-    // order, looked for on threads.
-    template <class Keep>
-    static std::vector<uint32_t> TopicsWhere(const CSide& side, Keep keep) {
-        constexpr std::size_t kParts = 64;
-        const std::size_t topics = side.topics.size();
-        return GatherInParts<uint32_t>(
-            kParts,
-            [&](std::size_t part, uint32_t* out) {
-                std::size_t count = 0;
-                for (auto i = uint32_t(topics * part / kParts); i < topics * (part + 1) / kParts;
-                     ++i) {
-                    if (keep(i)) {
-                        if (out) {
-                            out[count] = i;
-                        }
-                        ++count;
-                    }
-                }
-                return count;
-            },
-            topics >= kTopicsWorthThreads ? 1 : kParts + 1);
-    }
-
     // The topics of one side by exact hash, in file order; taken ones left out.
     // Only the topics whose print `other` may hold: where most topics have
     // no equal one on the other side, the index stays small.
     static CPrintIndex<uint64_t> ExactIndex(const CSide& side, bool skipTaken,
                                             const CPrintFilter& other) {
-        const std::vector<uint32_t> held = TopicsWhere(side, [&](uint32_t i) {
+        auto counted = [&](uint32_t i) {
             return (!skipTaken || !side.topicTaken[i]) && other.MayHold(side.exact[i]);
-        });
-        CPrintIndex<uint64_t> index(held.size());
-        for (const uint32_t i : held) {
-            index.Add(side.exact[i], i);
+        };
+        std::size_t count = 0;
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            count += counted(i) ? 1 : 0;
+        }
+        CPrintIndex<uint64_t> index(count);
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (counted(i)) {
+                index.Add(side.exact[i], i);
+            }
         }
         return index;
     }
 
     static CPrintFilter ExactFilter(const CSide& side, bool skipTaken) {
         CPrintFilter filter(side.topics.size());
-        ParallelFor(
-            side.topics.size(),
-            [&](std::size_t i) {
-                if (!skipTaken || !side.topicTaken[i]) {
-                    filter.Add(side.exact[i]);
-                }
-            },
-            kTopicsWorthThreads / 4);
+        for (uint32_t i = 0; i < side.topics.size(); ++i) {
+            if (!skipTaken || !side.topicTaken[i]) {
+                filter.Add(side.exact[i]);
+            }
+        }
         return filter;
     }
 
@@ -509,12 +480,10 @@ private:
     void PairEqualTopics() {
         const CPrintFilter newPrints = ExactFilter(m_new, true);
         CPrintIndex<uint64_t> newExact = ExactIndex(m_new, true, ExactFilter(m_old, true));
-        const std::vector<uint32_t> olds = TopicsWhere(m_old, [&](uint32_t o) {
-            return !m_old.topicTaken[o] && newPrints.MayHold(m_old.exact[o]);
-        });
-        for (const uint32_t o : olds) {
+        for (uint32_t o = 0; o < m_old.topics.size(); ++o) {
             uint32_t n = 0;
-            if (!newExact.TakeFirst(m_old.exact[o], n)) {
+            if (m_old.topicTaken[o] || !newPrints.MayHold(m_old.exact[o]) ||
+                !newExact.TakeFirst(m_old.exact[o], n)) {
                 continue;
             }
             const Topic& x = *m_old.topics[o];

@@ -312,8 +312,8 @@ TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
     }
 }
 
-// So many candidates that the prints, the look-ups of equal prints, the
-// bucketing and the sorts of the sketch values run on threads: the equal and
+// So many candidates that the prints, the bucketing and the sorts of the
+// sketch values and the keeping of candidates run on threads: the equal and
 // the edited copies are still found, each with its own original. (Under the
 // sanitizers this is the run that checks them.)
 TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
