@@ -105,6 +105,11 @@ struct CSide {
 
     // The gathered topics, in the order gathered.
     void Flatten() {
+        std::size_t count = topics.size();
+        for (const CTopicRun& run : topicRuns) {
+            count += run.count;
+        }
+        topics.reserve(count);
         for (const CTopicRun& run : topicRuns) {
             for (uint32_t i = 0; i < run.count; ++i) {
                 topics.push_back(run.At(i));
@@ -119,10 +124,8 @@ struct CSide {
     void Sort(const CFileOrder& order) {
         std::vector<std::pair<uint64_t, uint32_t>> firsts;  // (where it begins, run)
         firsts.reserve(topicRuns.size());
-        std::size_t count = 0;
         for (uint32_t r = 0; r < topicRuns.size(); ++r) {
             firsts.push_back({order.Of(topicRuns[r].At(0)), r});
-            count += topicRuns[r].count;
         }
         std::sort(firsts.begin(), firsts.end());
         bool apart = true;
@@ -130,22 +133,13 @@ struct CSide {
             const CTopicRun& run = topicRuns[firsts[k].second];
             apart = k + 1 == firsts.size() || order.Of(run.At(run.count - 1)) < firsts[k + 1].first;
         }
-        // Where each run goes, then the runs copied there on threads.
-        std::vector<std::size_t> starts(firsts.size() + 1, 0);
-        for (std::size_t k = 0; k < firsts.size(); ++k) {
-            starts[k + 1] = starts[k] + topicRuns[firsts[k].second].count;
+        std::vector<CTopicRun> runs;
+        runs.reserve(firsts.size());
+        for (const auto& [first, r] : firsts) {
+            runs.push_back(topicRuns[r]);
         }
-        topics.resize(count);
-        ParallelFor(
-            firsts.size(),
-            [&](std::size_t k) {
-                const CTopicRun& run = topicRuns[firsts[k].second];
-                for (uint32_t i = 0; i < run.count; ++i) {
-                    topics[starts[k] + i] = run.At(i);
-                }
-            },
-            std::max<std::size_t>(1, firsts.size() * 16384 / std::max<std::size_t>(1, count)));
-        topicRuns = {};
+        topicRuns.swap(runs);
+        Flatten();
         if (!apart) {
             InFileOrder(topics, order);
         }
@@ -524,8 +518,9 @@ private:
                         return;
                     }
                     try {
-                        if (MayBeSimilar(x, y)) {
-                            commons[from + k] = CommonBytes(x, y);
+                        uint32_t common = 0;
+                        if (CommonBytesIfAlike(x, y, common)) {
+                            commons[from + k] = common;
                         }
                     } catch (...) {
                         failures[k] = std::current_exception();

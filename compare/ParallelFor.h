@@ -55,16 +55,3 @@ std::vector<T> GatherInParts(std::size_t parts, Part part, std::size_t worthAThr
         parts, [&](std::size_t i) { part(i, items.data() + starts[i]); }, worthAThread);
     return items;
 }
-
-// Runs `first` and `second`, at once on two threads when `worthAThread`,
-// and returns when both are done. Neither may throw.
-template <class First, class Second>
-void RunBoth(bool worthAThread, First first, Second second) {
-    if (!worthAThread) {
-        first();
-        second();
-        return;
-    }
-    ParallelFor(
-        2, [&](std::size_t i) { i == 0 ? first() : second(); }, 1);
-}

@@ -18,9 +18,9 @@ constexpr std::size_t kCandidatesPerTopic = 4;
 // Sketch values are spread over this many buckets by their low bits.
 constexpr std::size_t kValueBuckets = 256;
 
-// The sketch values of one side: (value << 32 | position in the list of
-// topics) of each, bucket by bucket (a value's low bits name its bucket),
-// where `starts` says where each bucket begins.
+// The sketch values of one side: (SortOrder(value) << 32 | position in the
+// list of topics) of each, bucket by bucket (a value's low bits name its
+// bucket), where `starts` says where each bucket begins.
 struct CSketchValues {
     std::unique_ptr<uint64_t[]> keys;
     std::vector<std::size_t> starts;
@@ -33,7 +33,7 @@ std::size_t BucketOf(uint32_t value) {
 }
 // What the values of a bucket are sorted by: equal values stay together,
 // and the high bits, which a least value mostly leaves clear, become as
-// varied as the rest, so that one counting pass by them nearly sorts.
+// varied as the rest, so that dealing the values by them nearly sorts.
 uint32_t SortOrder(uint32_t value) {
     return value * 0x9E3779B1u;
 }

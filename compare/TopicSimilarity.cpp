@@ -61,28 +61,23 @@ constexpr std::size_t kMostCountSteps = std::size_t(1) << 16;
 
 }  // namespace
 
-bool MayBeSimilar(const Topic& a, const Topic& b) {
+bool CommonBytesIfAlike(const Topic& a, const Topic& b, uint32_t& common) {
     const std::string x = Joined(a);
     const std::string y = Joined(b);
     const std::string_view shorter = x.size() <= y.size() ? x : y;
     const std::string_view longer = x.size() <= y.size() ? y : x;
-    if ((shorter.size() + 63) / 64 * longer.size() > kMostCountSteps) {
-        return true;
+    if ((shorter.size() + 63) / 64 * longer.size() <= kMostCountSteps &&
+        100 * uint64_t(BitParallelCommon(shorter, longer)) * 2 <
+            uint64_t(kMoveSimilarityPercent) * (x.size() + y.size())) {
+        return false;
     }
-    const uint32_t common = BitParallelCommon(shorter, longer);
-    return 100 * uint64_t(common) * 2 >= uint64_t(kMoveSimilarityPercent) * (x.size() + y.size());
-}
-
-uint32_t CommonBytes(const Topic& a, const Topic& b) {
-    const std::string x = Joined(a);
-    const std::string y = Joined(b);
     CRegions regions;
     DiffTexts(std::string_view(x), std::string_view(y), regions);
-    uint32_t common = 0;
+    common = 0;
     for (const CRegion& region : regions.m_aRegions) {
         if (region.m_nKind == REGION_COPY) {
             common += uint32_t(region.m_nLength);
         }
     }
-    return common;
+    return true;
 }

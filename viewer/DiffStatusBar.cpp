@@ -175,13 +175,7 @@ QString BelowWords(std::initializer_list<CountWords> parts) {
 }  // namespace
 
 QString CDiffStatusBar::BelowText(const CDiffCounts& below) {
-    return BelowWords({
-        {below.changedTopics, "изменено тем: %1"},
-        {below.removedTopics, "удалено тем: %1"},
-        {below.addedTopics, "добавлено тем: %1"},
-        {below.removedFolders, "удалено папок: %1"},
-        {below.addedFolders, "добавлено папок: %1"},
-    });
+    return BelowText(CMoveCountsOf{below});  // no moves: their parts are left out
 }
 
 QString CDiffStatusBar::BelowText(const CMoveCountsOf& below) {

@@ -177,6 +177,29 @@ void PrintTo(const MoveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Two files from their descriptions, compared and searched for moves; the
+// files live as long as what the search found.
+struct CSearched {
+    CSearched(const std::string& oldFile, const std::string& newFile)
+        : oldHelp(ParseHelpDescription(oldFile)), newHelp(ParseHelpDescription(newFile)) {
+        CompareHelp(oldHelp.get(), newHelp.get(), root);
+        DetectMoves(*oldHelp, *newHelp, root, moves);
+    }
+    std::unique_ptr<IOLib::Help> oldHelp;
+    std::unique_ptr<IOLib::Help> newHelp;
+    CFolderDiff root;
+    CMoves moves;
+};
+
+// Letters with a blank about every `blankEvery` bytes.
+std::string RandomLetters(CRandom& random, int length, int blankEvery) {
+    std::string s;
+    for (int i = 0; i < length; ++i) {
+        s += char(random.Below(uint64_t(blankEvery)) == 0 ? ' ' : 'a' + random.Below(26));
+    }
+    return s;
+}
+
 class MoveDetectionTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveDetectionTest, FindsTheMovesAndLeavesTheComparisonAsItIs) {
@@ -238,20 +261,15 @@ std::string WalkWithMoves(const CFolderDiff& root, const CMoves& moves) {
 // The merged tree with moves: each end at its place, a moved folder's contents
 // at the new place only, moved topics inside removed and moved folders too.
 TEST(MoveWalkTest, ShowsEachEndOfAMoveAtItsPlace) {
-    auto oldHelp = ParseHelpDescription(
+    const CSearched searched(
         "folder Guide\n  folder Basics\n    topic b1\n      | one\n    topic b2\n      | two\n"
         "  topic g\n    | guide\n  topic away\n    | to the end\n"
-        "folder Gone\n  topic t\n    | kept text\n  topic u\n    | zzz\nfolder Same\n");
-    auto newHelp = ParseHelpDescription(
+        "folder Gone\n  topic t\n    | kept text\n  topic u\n    | zzz\nfolder Same\n",
         "folder Manual\n  folder Basics\n    topic b1\n      | one\n    topic b2\n      | 2\n"
         "  topic g\n    | guide\n"
         "folder Same\n  topic t\n    | kept text\n"
         "topic away\n  | to the end\n");
-    CFolderDiff root;
-    CompareHelp(oldHelp.get(), newHelp.get(), root);
-    CMoves moves;
-    DetectMoves(*oldHelp, *newHelp, root, moves);
-    EXPECT_EQ(WalkWithMoves(root, moves),
+    EXPECT_EQ(WalkWithMoves(searched.root, searched.moves),
               "~ /\n"
               "  < Guide/\n"
               "  - Gone/\n"
@@ -276,13 +294,7 @@ namespace {
 // edited copy is still found, with its own original, and no unrelated text.
 TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
     CRandom random(7);
-    auto text = [&random](int length) {
-        std::string s;
-        for (int i = 0; i < length; ++i) {
-            s += char(random.Below(5) == 0 ? ' ' : 'a' + random.Below(26));
-        }
-        return s;
-    };
+    auto text = [&random](int length) { return RandomLetters(random, length, 5); };
     constexpr int kTopics = 300;
     constexpr int kCopies = 100;
     std::string oldFile;
@@ -298,12 +310,8 @@ TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
         }
         newFile += "topic b" + std::to_string(i) + "\n  | " + other + "\n";
     }
-    auto oldHelp = ParseHelpDescription(oldFile);
-    auto newHelp = ParseHelpDescription(newFile);
-    CFolderDiff root;
-    CompareHelp(oldHelp.get(), newHelp.get(), root);
-    CMoves moves;
-    DetectMoves(*oldHelp, *newHelp, root, moves);
+    const CSearched searched(oldFile, newFile);
+    const CMoves& moves = searched.moves;
     ASSERT_EQ(moves.GetTopicMoves().size(), std::size_t(kCopies));
     for (const CTopicMove& move : moves.GetTopicMoves()) {
         EXPECT_EQ(FirstWordOf(move.GetOld()->title).substr(1),
@@ -318,13 +326,7 @@ TEST(DetectMovesTest, SketchesFindEveryEditedCopyAmongManyCandidates) {
 // sanitizers this is the run that checks them.)
 TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
     CRandom random(11);
-    auto text = [&random](int length) {
-        std::string s;
-        for (int i = 0; i < length; ++i) {
-            s += char(random.Below(6) == 0 ? ' ' : 'a' + random.Below(26));
-        }
-        return s;
-    };
+    auto text = [&random](int length) { return RandomLetters(random, length, 6); };
     constexpr int kTopics = 17000;
     constexpr int kCopies = 40;  // edited ones, and as many equal ones
     constexpr int kEvery = kTopics / kCopies;
@@ -342,12 +344,8 @@ TEST(DetectMovesTest, ManyCandidatesTakeTheThreadedStepsAndFindEveryCopy) {
         newFile += "  topic " + std::string(copied ? "a" : "b") + std::to_string(i) + "\n    | " +
                    other + "\n";
     }
-    auto oldHelp = ParseHelpDescription(oldFile);
-    auto newHelp = ParseHelpDescription(newFile);
-    CFolderDiff root;
-    CompareHelp(oldHelp.get(), newHelp.get(), root);
-    CMoves moves;
-    DetectMoves(*oldHelp, *newHelp, root, moves);
+    const CSearched searched(oldFile, newFile);
+    const CMoves& moves = searched.moves;
     ASSERT_EQ(moves.GetTopicMoves().size(), std::size_t(2 * kCopies));
     int edited = 0;
     for (const CTopicMove& move : moves.GetTopicMoves()) {
@@ -469,12 +467,8 @@ TEST_P(SketchedMovesTest, FindEveryEditedCopyWithItsOriginal) {
             i < kCopies ? GetParam().edit(random, original) : GetParam().make(random);
         newFile += "topic b" + std::to_string(i) + "\n  | " + other + "\n";
     }
-    auto oldHelp = ParseHelpDescription(oldFile);
-    auto newHelp = ParseHelpDescription(newFile);
-    CFolderDiff root;
-    CompareHelp(oldHelp.get(), newHelp.get(), root);
-    CMoves moves;
-    DetectMoves(*oldHelp, *newHelp, root, moves);
+    const CSearched searched(oldFile, newFile);
+    const CMoves& moves = searched.moves;
     EXPECT_GE(moves.GetTopicMoves().size(), GetParam().fewestFound);
     for (const CTopicMove& move : moves.GetTopicMoves()) {
         const std::string number(FirstWordOf(move.GetOld()->title).substr(1));

@@ -127,15 +127,4 @@ TEST(ParallelForTest, AChildOfForkRunsItsLoopsOnItsOneThread) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(ParallelForTest, RunBothRunsEachOnceWithOrWithoutAThread) {
-    for (const bool worthAThread : {false, true}) {
-        int first = 0;
-        int second = 0;
-        RunBoth(
-            worthAThread, [&] { ++first; }, [&] { ++second; });
-        EXPECT_EQ(first, 1);
-        EXPECT_EQ(second, 1);
-    }
-}
-
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +11,8 @@
 
 #include "tools/zhpdesc/HelpDescription.h"
 #include "viewer/DiffTreeModel.h"
+#include "viewer/DudadivTreeView.h"
+#include "viewer/HelpDiffFrame.h"
 #include "viewer/TopicFormView.h"
 
 namespace guitest {
@@ -89,6 +92,22 @@ QModelIndex IndexAtPath(const CDiffTreeModel& model, const std::vector<QString>&
         index = next;
     }
     return index;
+}
+
+std::vector<QString> PathOf(const CDiffTreeModel& model, QModelIndex index) {
+    std::vector<QString> labels;
+    for (; index.isValid() && index != model.GetRootIndex(); index = model.parent(index)) {
+        labels.insert(labels.begin(), model.GetLabel(index));
+    }
+    return labels;
+}
+
+std::string StepWith(const CHelpDiffFrame& frame, int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    const QString selected = SelectedPlace(qobject_cast<CTopicFormView*>(frame.GetRightView()));
+    return (frame.GetTreeView()->currentIndex().data().toString() +
+            (selected.isEmpty() ? QString() : " [" + selected + "]"))
+        .toStdString();
 }
 
 QString SelectedPlace(CTopicFormView* form) {

@@ -7,11 +7,13 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <Qt>
 
 #include "compare/HelpDiff.h"
 #include "iolib/Help.h"
 
 class CDiffTreeModel;
+class CHelpDiffFrame;
 class CTopicFormView;
 class QModelIndex;
 class QTextEdit;
@@ -40,9 +42,18 @@ QModelIndex FindLabel(const CDiffTreeModel& model, const QString& label,
 // The item at a path of labels below the root; invalid when there is none.
 QModelIndex IndexAtPath(const CDiffTreeModel& model, const std::vector<QString>& labels);
 
+// The labels from below the root down to `index`, the inverse of IndexAtPath.
+std::vector<QString> PathOf(const CDiffTreeModel& model, QModelIndex index);
+
 // The selected characters of the topic view's title, else of its text; empty
 // when nothing is selected or there is no view.
 QString SelectedPlace(CTopicFormView* form);
+
+// Presses `key` in the focused widget and says where the step landed in the
+// window: the label of the tree's current item, then the selected place of
+// the topic view shown after the step in brackets, if there is one.
+std::string StepWith(const CHelpDiffFrame& frame, int key,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Every character of a field with the format it shows: 'c' plain, 'd' deleted
 // (struck through in red), 'i' inserted (underlined in blue), '?' anything else;

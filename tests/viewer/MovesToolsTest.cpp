@@ -110,23 +110,14 @@ public:
     }
     // The labels from below the root down to the selected item.
     std::vector<QString> CurrentPath() const {
-        std::vector<QString> labels;
-        for (QModelIndex index = Tree().SourceIndex(Tree().currentIndex());
-             index.isValid() && index != Model().GetRootIndex(); index = Model().parent(index)) {
-            labels.insert(labels.begin(), Model().GetLabel(index));
-        }
-        return labels;
+        return guitest::PathOf(Model(), Tree().SourceIndex(Tree().currentIndex()));
     }
-    QString Current() const { return Tree().currentIndex().data().toString(); }
-    QString SelectedText() const { return guitest::SelectedPlace(Form()); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
     }
     // Where a step landed: the selected item's label and a selected place.
     std::string Step(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        Key(key, modifiers);
-        const QString selected = SelectedText();
-        return (Current() + (selected.isEmpty() ? QString() : " [" + selected + "]")).toStdString();
+        return guitest::StepWith(*m_frame, key, modifiers);
     }
 
 private:

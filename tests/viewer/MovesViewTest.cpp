@@ -160,12 +160,7 @@ protected:
     }
 
     std::vector<QString> CurrentPath() const {
-        std::vector<QString> labels;
-        for (QModelIndex index = Tree().SourceIndex(Tree().currentIndex());
-             index.isValid() && index != Model().GetRootIndex(); index = Model().parent(index)) {
-            labels.insert(labels.begin(), Model().GetLabel(index));
-        }
-        return labels;
+        return guitest::PathOf(Model(), Tree().SourceIndex(Tree().currentIndex()));
     }
 
     CTopicFormView* Form() const { return qobject_cast<CTopicFormView*>(m_frame->GetRightView()); }

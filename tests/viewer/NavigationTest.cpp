@@ -109,9 +109,7 @@ public:
     }
     // Where a step landed: the selected item's label and a selected place.
     std::string Step(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        Key(key, modifiers);
-        const QString selected = SelectedText();
-        return (Current() + (selected.isEmpty() ? QString() : " [" + selected + "]")).toStdString();
+        return guitest::StepWith(*m_frame, key, modifiers);
     }
 
 private:
