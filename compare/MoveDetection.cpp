@@ -12,7 +12,7 @@
 #include "compare/FolderCandidates.h"
 #include "compare/FolderClaim.h"
 #include "compare/Matching.h"
-#include "compare/MovePaths.h"
+#include "compare/MovePlaces.h"
 #include "compare/MoveSide.h"
 #include "compare/ParallelFor.h"
 #include "compare/SketchCandidates.h"
@@ -105,6 +105,8 @@ public:
         m_new.Sort(*m_newOrder);
         IOLib::CheckCancelled();
         Print();
+        m_oldPlaces = std::make_unique<CSidePlaces>(m_old, *m_oldOrder, m_moves);
+        m_newPlaces = std::make_unique<CSidePlaces>(m_new, *m_newOrder, m_moves);
         m_ready = true;
     }
 
@@ -113,6 +115,7 @@ public:
             return;
         }
         NoteCounterparts(m_root);
+        m_moves.ReserveTopicMoves(std::min(m_old.TopicCount(), m_new.TopicCount()));
         m_oldPartner.assign(m_old.TopicCount(), kUnpaired);
         m_newPartner.assign(m_new.TopicCount(), kUnpaired);
         CEqualTopics equal;
@@ -133,7 +136,6 @@ public:
         equal = {};
         PairSimilarTopics();
         PairWeakTopics();
-        AddTopicMoves();
     }
 
 private:
@@ -198,6 +200,7 @@ private:
 
     void PairEqualTopics(const CEqualTopics& equal) {
         for (uint32_t o = 0; o < m_old.TopicCount(); ++o) {
+            CheckNow(o);
             const uint32_t n = equal.newOfOld[o];
             if (n == kUnpaired || !equal.telling[o] || m_old.topicTaken[o] || m_new.topicTaken[n]) {
                 continue;  // a weak pair needs more than its text (PairWeakTopics)
@@ -248,18 +251,22 @@ private:
         m_counterpartOf[newFolder] = oldFolder;
         NoteCounterparts(diff);
         m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs,
-                                m_moves.KeepPath(m_oldOrder->PathOf(oldFolder)),
-                                m_moves.KeepPath(m_newOrder->PathOf(newFolder))));
+                                m_oldPlaces->AboveFolder(o), m_newPlaces->AboveFolder(n)));
     }
 
     // ---- similar topics ----
 
     void AddTopicMove(const CPairing& move) {
+        Topic* oldTopic = m_old.topics[move.oldIndex];
+        Topic* newTopic = m_new.topics[move.newIndex];
+        const CTopicEdit* edit =
+            move.differs ? m_moves.AddEdit(oldTopic, newTopic, move.common, move.total) : nullptr;
+        m_moves.Add(CTopicMove(oldTopic, newTopic, edit, m_oldPlaces->OfTopic(move.oldIndex),
+                               m_newPlaces->OfTopic(move.newIndex)));
         m_old.topicTaken[move.oldIndex] = 1;
         m_new.topicTaken[move.newIndex] = 1;
         m_oldPartner[move.oldIndex] = move.newIndex;
         m_newPartner[move.newIndex] = move.oldIndex;
-        m_topicMoves.push_back(move);
     }
 
     // The candidates at least as similar as a move needs. The diffs, nearly
@@ -486,24 +493,6 @@ private:
         PairByNeighbours(-1);
     }
 
-    // ---- the records ----
-
-    void AddTopicMoves() {
-        CMovePaths oldPaths(m_old, *m_oldOrder, m_moves);
-        CMovePaths newPaths(m_new, *m_newOrder, m_moves);
-        std::vector<CTopicMove> moves;
-        moves.reserve(m_topicMoves.size());
-        for (std::size_t k = 0; k < m_topicMoves.size(); ++k) {
-            CheckNow(k);
-            const CPairing& p = m_topicMoves[k];
-            moves.emplace_back(m_old.topics[p.oldIndex], m_new.topics[p.newIndex], p.common,
-                               p.total, p.differs, oldPaths.OfTopic(p.oldIndex),
-                               newPaths.OfTopic(p.newIndex));
-        }
-        m_topicMoves = {};
-        m_moves.AddAll(std::move(moves));
-    }
-
     const CFolderDiff& m_root;
     CMoves& m_moves;
     CMoveSide m_old;
@@ -519,7 +508,8 @@ private:
     CCounterparts m_counterpartOf;
     std::unique_ptr<CFolderClaim> m_oldClaim;
     std::unique_ptr<CFolderClaim> m_newClaim;
-    std::vector<CPairing> m_topicMoves;  // as found
+    std::unique_ptr<CSidePlaces> m_oldPlaces;
+    std::unique_ptr<CSidePlaces> m_newPlaces;
 };
 
 }  // namespace
@@ -527,8 +517,12 @@ private:
 void DetectMoves(const Help& oldHelp, const Help& newHelp, const CFolderDiff& root, CMoves& moves) {
     moves.Clear();
     try {
-        CDetector detector(oldHelp, newHelp, root, moves);
-        detector.Run();
+        {
+            CDetector detector(oldHelp, newHelp, root, moves);
+            detector.Run();
+        }
+        // Once the search's own memory is given back.
+        moves.Index();
     } catch (...) {
         moves.Clear();  // nothing half found
         throw;
