@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-CPointGrid::CPointGrid(const std::vector<uint32_t>& ys, uint32_t bound) : m_nSize(ys.size()) {
+CPointGrid::CPointGrid(std::vector<uint32_t> ys, uint32_t bound) : m_nSize(ys.size()) {
     int levels = 0;
     while (levels < 32 && (uint64_t(1) << levels) < bound) {
         ++levels;
     }
     const std::size_t words = (m_nSize + 63) / 64;
-    std::vector<uint32_t> here(ys);
+    std::vector<uint32_t> here(std::move(ys));
     std::vector<uint32_t> below(m_nSize);
     m_levels.resize(std::size_t(levels));
     for (int l = 0; l < levels; ++l) {
@@ -37,77 +37,86 @@ CPointGrid::CPointGrid(const std::vector<uint32_t>& ys, uint32_t bound) : m_nSiz
     }
 }
 
-uint32_t CPointGrid::KthLeast(std::size_t x0, std::size_t x1, std::size_t k) const {
-    uint32_t value = 0;
+void CPointGrid::KthLeastEach(const CKthQuestion* questions, std::size_t count,
+                              uint32_t* values) const {
+    for (std::size_t first = 0; first < count; first += kLanes) {
+        const std::size_t lanes = std::min(kLanes, count - first);
+        std::size_t x0[kLanes], x1[kLanes], k[kLanes];
+        uint32_t value[kLanes] = {};
+        for (std::size_t q = 0; q < lanes; ++q) {
+            x0[q] = questions[first + q].x0;
+            x1[q] = questions[first + q].x1;
+            k[q] = questions[first + q].k;
+        }
+        for (std::size_t l = 0; l < m_levels.size(); ++l) {
+            const Level& level = m_levels[l];
+            const uint32_t bit = uint32_t(1) << (m_levels.size() - 1 - l);
+            // Without branches: which way each question goes is a coin toss.
+            for (std::size_t q = 0; q < lanes; ++q) {
+                const std::size_t ones0 = Ones(level, x0[q]);
+                const std::size_t ones1 = Ones(level, x1[q]);
+                const std::size_t zerosIn = (x1[q] - x0[q]) - (ones1 - ones0);
+                const bool set = k[q] >= zerosIn;
+                k[q] -= set ? zerosIn : 0;
+                value[q] |= set ? bit : 0;
+                x0[q] = set ? level.zeros + ones0 : x0[q] - ones0;
+                x1[q] = set ? level.zeros + ones1 : x1[q] - ones1;
+            }
+        }
+        std::copy(value, value + lanes, values + first);
+    }
+}
+
+bool CPointGrid::Beyond(uint32_t y) const {
+    return m_levels.size() < 32 && y >> m_levels.size() != 0;
+}
+
+void CPointGrid::CountBelow(std::size_t count, const std::size_t* x0s, const std::size_t* x1s,
+                            const uint32_t* ys, std::size_t* counts) const {
+    std::size_t x0[kLanes], x1[kLanes];
+    for (std::size_t q = 0; q < count; ++q) {
+        x0[q] = x0s[q];
+        x1[q] = x1s[q];
+        counts[q] = 0;
+    }
     for (std::size_t l = 0; l < m_levels.size(); ++l) {
         const Level& level = m_levels[l];
-        const std::size_t ones0 = Ones(level, x0);
-        const std::size_t ones1 = Ones(level, x1);
-        const std::size_t zerosIn = (x1 - x0) - (ones1 - ones0);
-        if (k < zerosIn) {
-            x0 -= ones0;
-            x1 -= ones1;
-        } else {
-            k -= zerosIn;
-            value |= uint32_t(1) << (m_levels.size() - 1 - l);
-            x0 = level.zeros + ones0;
-            x1 = level.zeros + ones1;
+        const std::size_t shift = m_levels.size() - 1 - l;
+        for (std::size_t q = 0; q < count; ++q) {
+            const std::size_t ones0 = Ones(level, x0[q]);
+            const std::size_t ones1 = Ones(level, x1[q]);
+            const bool set = (ys[q] >> shift) & 1;
+            counts[q] += set ? (x1[q] - x0[q]) - (ones1 - ones0) : 0;
+            x0[q] = set ? level.zeros + ones0 : x0[q] - ones0;
+            x1[q] = set ? level.zeros + ones1 : x1[q] - ones1;
         }
     }
-    return value;
+    for (std::size_t q = 0; q < count; ++q) {
+        if (Beyond(ys[q])) {
+            counts[q] = x1s[q] - x0s[q];
+        }
+    }
 }
 
-std::size_t CPointGrid::Step(const Level& level, std::size_t ones0, std::size_t ones1, bool set,
-                             std::size_t& x0, std::size_t& x1) {
-    const std::size_t zerosIn = (x1 - x0) - (ones1 - ones0);
-    if (set) {
-        x0 = level.zeros + ones0;
-        x1 = level.zeros + ones1;
-        return zerosIn;
+void CPointGrid::CountEach(const CCountQuestion* questions, std::size_t count,
+                           std::size_t* counts) const {
+    // Two descents a question: below y1 and below y0.
+    constexpr std::size_t kPerBatch = kLanes / 2;
+    for (std::size_t first = 0; first < count; first += kPerBatch) {
+        const std::size_t batch = std::min(kPerBatch, count - first);
+        std::size_t x0[kLanes], x1[kLanes], below[kLanes];
+        uint32_t ys[kLanes];
+        for (std::size_t q = 0; q < batch; ++q) {
+            const CCountQuestion& question = questions[first + q];
+            x0[2 * q] = x0[2 * q + 1] = question.x0;
+            x1[2 * q] = x1[2 * q + 1] = question.x1;
+            ys[2 * q] = question.y1;
+            ys[2 * q + 1] = question.y0;
+        }
+        CountBelow(2 * batch, x0, x1, ys, below);
+        for (std::size_t q = 0; q < batch; ++q) {
+            const CCountQuestion& question = questions[first + q];
+            counts[first + q] = question.y0 >= question.y1 ? 0 : below[2 * q] - below[2 * q + 1];
+        }
     }
-    x0 -= ones0;
-    x1 -= ones1;
-    return 0;
-}
-
-std::size_t CPointGrid::CountBelow(std::size_t x0, std::size_t x1, uint32_t y) const {
-    if (m_levels.size() < 32 && y >> m_levels.size() != 0) {
-        return x1 - x0;  // above every y there can be
-    }
-    std::size_t count = 0;
-    for (std::size_t l = 0; l < m_levels.size(); ++l) {
-        const Level& level = m_levels[l];
-        const bool set = (y >> (m_levels.size() - 1 - l)) & 1;
-        count += Step(level, Ones(level, x0), Ones(level, x1), set, x0, x1);
-    }
-    return count;
-}
-
-std::size_t CPointGrid::Count(std::size_t x0, std::size_t x1, uint32_t y0, uint32_t y1) const {
-    if (y0 >= y1) {
-        return 0;
-    }
-    if (m_levels.size() < 32 && y1 >> m_levels.size() != 0) {
-        return (x1 - x0) - CountBelow(x0, x1, y0);
-    }
-    // The descents for y1 and y0 in step: one reading of a level serves both
-    // while the two bounds agree in their high bits, as near ones mostly do.
-    std::size_t count = 0;
-    std::size_t a0 = x0, a1 = x1;  // below y1
-    std::size_t b0 = x0, b1 = x1;  // below y0
-    bool together = true;
-    for (std::size_t l = 0; l < m_levels.size(); ++l) {
-        const Level& level = m_levels[l];
-        const int bit = int(m_levels.size() - 1 - l);
-        const std::size_t onesA0 = Ones(level, a0);
-        const std::size_t onesA1 = Ones(level, a1);
-        const std::size_t onesB0 = together ? onesA0 : Ones(level, b0);
-        const std::size_t onesB1 = together ? onesA1 : Ones(level, b1);
-        const bool up = (y1 >> bit) & 1;
-        const bool down = (y0 >> bit) & 1;
-        count += Step(level, onesA0, onesA1, up, a0, a1);
-        count -= Step(level, onesB0, onesB1, down, b0, b1);
-        together = together && up == down;
-    }
-    return count;
 }
