@@ -50,7 +50,6 @@ std::vector<uint32_t> SideInPrintOrder(const CMoveSide& side, bool skipTaken,
         }
     }
     SortByHighHalf(keys);
-    IOLib::CheckCancelled();
     std::vector<uint32_t> order(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
         order[k] = uint32_t(keys[k]);
@@ -75,11 +74,17 @@ std::vector<uint32_t> SideInPrintOrder(const CMoveSide& side, bool skipTaken,
 }  // namespace
 
 CPrintOrders InPrintOrder(const CMoveSide& olds, const CMoveSide& news, bool skipTaken) {
+    // One side after the other: on two threads at once, the sorts of both
+    // would make the peak of memory higher.
     const CSidePrints oldPrints(olds, skipTaken);
     const CSidePrints newPrints(news, skipTaken);
     IOLib::CheckCancelled();
-    return {SideInPrintOrder(olds, skipTaken, oldPrints, newPrints),
-            SideInPrintOrder(news, skipTaken, newPrints, oldPrints)};
+    CPrintOrders orders;
+    orders.olds = SideInPrintOrder(olds, skipTaken, oldPrints, newPrints);
+    IOLib::CheckCancelled();
+    orders.news = SideInPrintOrder(news, skipTaken, newPrints, oldPrints);
+    IOLib::CheckCancelled();
+    return orders;
 }
 
 std::vector<char> WeakTopics(const CMoveSide& side, const std::vector<uint32_t>& inPrintOrder) {

@@ -1,7 +1,6 @@
 #include "compare/FolderCandidates.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "compare/ParallelFor.h"
@@ -20,7 +19,7 @@ constexpr std::size_t kBlocksWorthAThread = 8;
 // Pairs as points: x counts the paired topics of one side that pass `keep`,
 // in order (a folder's topics so become a run of x), y is the partner's
 // position; per folder of the side, the run of x of the topics below it. The
-// grid is made later (Grid), so that several are made on threads at once.
+// grid is made later (MakeGrid), once the runs of all are known.
 struct CPairedPoints {
     std::vector<uint32_t> x0;
     std::vector<uint32_t> x1;
@@ -154,11 +153,12 @@ std::vector<CFolderCandidate> FolderCandidates(const CMoveSide& olds, const CMov
         news, oldOfNew, oldCount, [](std::size_t) { return true; }, before, false);
     before = {};
     IOLib::CheckCancelled();
-    CPairedPoints* const searched[] = {&oldTelling, &newTelling, &oldWeak};
-    constexpr std::size_t kEachOnAThread = 1;
-    ParallelFor(
-        std::size(searched), [&](std::size_t k) { searched[k]->MakeGrid(); }, kEachOnAThread);
-    IOLib::CheckCancelled();
+    // One after the other: the memory each needs while it is made is as
+    // much as it keeps.
+    for (CPairedPoints* points : {&oldTelling, &newTelling, &oldWeak}) {
+        points->MakeGrid();
+        IOLib::CheckCancelled();
+    }
 
     std::vector<uint64_t> proposed;  // old folder << 32 | new folder
     {

@@ -31,6 +31,9 @@ constexpr uint32_t kUnpaired = CEqualTopics::kUnpaired;
 // Items a loop of the calling thread goes through between two checks for
 // cancellation: a few hundred microseconds of work.
 constexpr std::size_t kItemsPerCheck = 4096;
+// Items a loop that reads all over memory fetches ahead of the one it is at:
+// enough to cover a read from memory.
+constexpr uint32_t kFetchedAhead = 16;
 
 void CheckNow(std::size_t item) {
     if (item % kItemsPerCheck == 0) {
@@ -95,12 +98,15 @@ public:
         if (m_old.IsEmpty() || m_new.IsEmpty()) {
             return;
         }
-        m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
-        m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
+        // Each on a thread of its own.
+        ParallelTasks(2, [&](std::size_t side) {
+            (side == 0 ? m_oldOrder : m_newOrder) =
+                std::make_unique<CFileOrder>(side == 0 ? oldHelp.root : newHelp.root);
+        });
         IOLib::CheckCancelled();
-        // Here rather than on threads: these are the search's largest blocks,
-        // and a thread's own heap would give them back to the system when
-        // freed.
+        // Here rather than on threads: these are the search's largest
+        // blocks, and a thread's own heap cannot hand what it frees to the
+        // blocks made here later, which then take new memory.
         m_old.Sort(*m_oldOrder);
         m_new.Sort(*m_newOrder);
         IOLib::CheckCancelled();
@@ -115,7 +121,6 @@ public:
             return;
         }
         NoteCounterparts(m_root);
-        m_moves.ReserveTopicMoves(std::min(m_old.TopicCount(), m_new.TopicCount()));
         m_oldPartner.assign(m_old.TopicCount(), kUnpaired);
         m_newPartner.assign(m_new.TopicCount(), kUnpaired);
         CEqualTopics equal;
@@ -199,8 +204,26 @@ private:
     }
 
     void PairEqualTopics(const CEqualTopics& equal) {
+        // Room for them all at once, so that the records are not copied as
+        // they grow.
+        std::size_t pairs = 0;
+        for (uint32_t o = 0; o < m_old.TopicCount(); ++o) {
+            pairs += equal.newOfOld[o] != kUnpaired ? 1 : 0;
+        }
+        m_moves.ReserveTopicMoves(m_moves.GetTopicMoves().size() + pairs);
         for (uint32_t o = 0; o < m_old.TopicCount(); ++o) {
             CheckNow(o);
+            // The new ends lie all over their side: those of a few pairs
+            // ahead are fetched while this one is made.
+            if (o + kFetchedAhead < m_old.TopicCount()) {
+                const uint32_t ahead = equal.newOfOld[o + kFetchedAhead];
+                if (ahead != kUnpaired) {
+                    __builtin_prefetch(&m_new.topics[ahead]);
+                    __builtin_prefetch(&m_new.holder[ahead]);
+                    __builtin_prefetch(&m_new.topicTaken[ahead]);
+                    __builtin_prefetch(&m_newPartner[ahead], 1);
+                }
+            }
             const uint32_t n = equal.newOfOld[o];
             if (n == kUnpaired || !equal.telling[o] || m_old.topicTaken[o] || m_new.topicTaken[n]) {
                 continue;  // a weak pair needs more than its text (PairWeakTopics)
@@ -339,6 +362,7 @@ private:
     // The most similar pairs first, each item in one move at most.
     void TakeMostSimilar(std::vector<CPairing> pairs) {
         std::sort(pairs.begin(), pairs.end(), HigherShare);
+        m_moves.ReserveTopicMoves(m_moves.GetTopicMoves().size() + pairs.size());
         for (const CPairing& p : pairs) {
             if (!m_old.topicTaken[p.oldIndex] && !m_new.topicTaken[p.newIndex]) {
                 AddTopicMove(p);

@@ -94,18 +94,13 @@ void CMoves::Index() {
     }
     m_topicFrom.Make(m_topicMoves.size());
     m_topicTo.Make(m_topicMoves.size());
-    constexpr std::size_t kEachOnAThread = 1;
-    ParallelFor(
-        2,
-        [&](std::size_t end) {
-            if (end == 0) {
-                m_topicFrom.Fill(
-                    [&](uint32_t r) -> const void* { return m_topicMoves[r].GetOld(); });
-            } else {
-                m_topicTo.Fill([&](uint32_t r) -> const void* { return m_topicMoves[r].GetNew(); });
-            }
-        },
-        kEachOnAThread);
+    ParallelTasks(2, [&](std::size_t end) {
+        if (end == 0) {
+            m_topicFrom.Fill([&](uint32_t r) -> const void* { return m_topicMoves[r].GetOld(); });
+        } else {
+            m_topicTo.Fill([&](uint32_t r) -> const void* { return m_topicMoves[r].GetNew(); });
+        }
+    });
 }
 
 void CMoves::Add(CFolderMove move) {
