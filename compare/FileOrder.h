@@ -35,6 +35,12 @@ public:
         return array.firstTopic + uint64_t(topic - array.first);
     }
     uint64_t Of(const IOLib::HelpFolder* folder, std::size_t&) const { return Of(folder); }
+    // The position of the first topic of a folder, and the folder that the
+    // topic array of the last Of(topic, hint) belongs to.
+    uint64_t FirstTopicOf(const IOLib::HelpFolder* folder) const {
+        return m_places.at(folder).firstTopic;
+    }
+    const IOLib::HelpFolder* HolderAt(std::size_t hint) const { return m_topicArrays[hint].folder; }
 
     // The folder that holds a topic or a folder of this file (null for the root).
     const IOLib::HelpFolder* Holder(const IOLib::Topic* topic) const {

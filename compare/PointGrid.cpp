@@ -23,7 +23,7 @@ CPointGrid::CPointGrid(std::vector<uint32_t> ys, uint32_t bound) : m_nSize(ys.si
                 set |= uint64_t((here[i] >> bit) & 1) << (i % 64);
             }
             level.words[w].bits = set;
-            level.words[w + 1].ranks = level.words[w].ranks + BitsSet(set);
+            level.words[w + 1].ranks = level.words[w].ranks + BitsSet<false>(set);
         }
         level.zeros = m_nSize - std::size_t(level.words[words].ranks);
         // A stable deal, those without the bit first, without a branch.
@@ -37,8 +37,10 @@ CPointGrid::CPointGrid(std::vector<uint32_t> ys, uint32_t bound) : m_nSize(ys.si
     }
 }
 
-void CPointGrid::KthLeastEach(const CKthQuestion* questions, std::size_t count,
-                              uint32_t* values) const {
+template <bool kInOne>
+[[gnu::always_inline]] inline void CPointGrid::KthLeastOf(const CKthQuestion* questions,
+                                                          std::size_t count,
+                                                          uint32_t* values) const {
     for (std::size_t first = 0; first < count; first += kLanes) {
         const std::size_t lanes = std::min(kLanes, count - first);
         std::size_t x0[kLanes], x1[kLanes], k[kLanes];
@@ -53,8 +55,8 @@ void CPointGrid::KthLeastEach(const CKthQuestion* questions, std::size_t count,
             const uint32_t bit = uint32_t(1) << (m_levels.size() - 1 - l);
             // Without branches: which way each question goes is a coin toss.
             for (std::size_t q = 0; q < lanes; ++q) {
-                const std::size_t ones0 = Ones(level, x0[q]);
-                const std::size_t ones1 = Ones(level, x1[q]);
+                const std::size_t ones0 = Ones<kInOne>(level, x0[q]);
+                const std::size_t ones1 = Ones<kInOne>(level, x1[q]);
                 const std::size_t zerosIn = (x1[q] - x0[q]) - (ones1 - ones0);
                 const bool set = k[q] >= zerosIn;
                 k[q] -= set ? zerosIn : 0;
@@ -71,8 +73,11 @@ bool CPointGrid::Beyond(uint32_t y) const {
     return m_levels.size() < 32 && y >> m_levels.size() != 0;
 }
 
-void CPointGrid::CountBelow(std::size_t count, const std::size_t* x0s, const std::size_t* x1s,
-                            const uint32_t* ys, std::size_t* counts) const {
+template <bool kInOne>
+[[gnu::always_inline]] inline void CPointGrid::CountBelow(std::size_t count, const std::size_t* x0s,
+                                                          const std::size_t* x1s,
+                                                          const uint32_t* ys,
+                                                          std::size_t* counts) const {
     std::size_t x0[kLanes], x1[kLanes];
     for (std::size_t q = 0; q < count; ++q) {
         x0[q] = x0s[q];
@@ -83,8 +88,8 @@ void CPointGrid::CountBelow(std::size_t count, const std::size_t* x0s, const std
         const Level& level = m_levels[l];
         const std::size_t shift = m_levels.size() - 1 - l;
         for (std::size_t q = 0; q < count; ++q) {
-            const std::size_t ones0 = Ones(level, x0[q]);
-            const std::size_t ones1 = Ones(level, x1[q]);
+            const std::size_t ones0 = Ones<kInOne>(level, x0[q]);
+            const std::size_t ones1 = Ones<kInOne>(level, x1[q]);
             const bool set = (ys[q] >> shift) & 1;
             counts[q] += set ? (x1[q] - x0[q]) - (ones1 - ones0) : 0;
             x0[q] = set ? level.zeros + ones0 : x0[q] - ones0;
@@ -98,8 +103,10 @@ void CPointGrid::CountBelow(std::size_t count, const std::size_t* x0s, const std
     }
 }
 
-void CPointGrid::CountEach(const CCountQuestion* questions, std::size_t count,
-                           std::size_t* counts) const {
+template <bool kInOne>
+[[gnu::always_inline]] inline void CPointGrid::CountEachOf(const CCountQuestion* questions,
+                                                           std::size_t count,
+                                                           std::size_t* counts) const {
     // Two descents a question: below y1 and below y0.
     constexpr std::size_t kPerBatch = kLanes / 2;
     for (std::size_t first = 0; first < count; first += kPerBatch) {
@@ -113,10 +120,58 @@ void CPointGrid::CountEach(const CCountQuestion* questions, std::size_t count,
             ys[2 * q] = question.y1;
             ys[2 * q + 1] = question.y0;
         }
-        CountBelow(2 * batch, x0, x1, ys, below);
+        CountBelow<kInOne>(2 * batch, x0, x1, ys, below);
         for (std::size_t q = 0; q < batch; ++q) {
             const CCountQuestion& question = questions[first + q];
             counts[first + q] = question.y0 >= question.y1 ? 0 : below[2 * q] - below[2 * q + 1];
         }
+    }
+}
+
+// The processors the program is built for need not count set bits in one
+// instruction (POPCNT on x86-64); the descents, nearly all counting, are
+// made a second time for those that can, and picked when first asked.
+#if defined(__x86_64__)
+#define COUNTS_IN_ONE __attribute__((target("popcnt")))
+namespace {
+bool CountsInOne() {
+    static const bool counts = __builtin_cpu_supports("popcnt");
+    return counts;
+}
+}  // namespace
+#else
+#define COUNTS_IN_ONE
+namespace {
+bool CountsInOne() {
+    return true;  // the compiler's count is one instruction where there is one
+}
+}  // namespace
+#endif
+
+COUNTS_IN_ONE void CPointGrid::KthLeastInOne(const CKthQuestion* questions, std::size_t count,
+                                             uint32_t* values) const {
+    KthLeastOf<true>(questions, count, values);
+}
+
+COUNTS_IN_ONE void CPointGrid::CountEachInOne(const CCountQuestion* questions, std::size_t count,
+                                              std::size_t* counts) const {
+    CountEachOf<true>(questions, count, counts);
+}
+
+void CPointGrid::KthLeastEach(const CKthQuestion* questions, std::size_t count,
+                              uint32_t* values) const {
+    if (CountsInOne()) {
+        KthLeastInOne(questions, count, values);
+    } else {
+        KthLeastOf<false>(questions, count, values);
+    }
+}
+
+void CPointGrid::CountEach(const CCountQuestion* questions, std::size_t count,
+                           std::size_t* counts) const {
+    if (CountsInOne()) {
+        CountEachInOne(questions, count, counts);
+    } else {
+        CountEachOf<false>(questions, count, counts);
     }
 }
