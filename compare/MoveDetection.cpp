@@ -200,6 +200,9 @@ private:
             equal.telling[o] = !m_oldWeak[o] && !m_newWeak[n];
         });
         IOLib::CheckCancelled();
+        for (uint32_t o = 0; o < m_old.TopicCount() && !m_bWeakHaveEqual; ++o) {
+            m_bWeakHaveEqual = equal.newOfOld[o] != kUnpaired && !equal.telling[o];
+        }
         return equal;
     }
 
@@ -511,8 +514,8 @@ private:
     // Topics whose texts are empty or shared by many pair only where their
     // folders correspond or their neighbours moved with them.
     void PairWeakTopics() {
-        TakeMostSimilar(SimilarPairs(
-            PairsInCorrespondingFolders({m_old, m_oldWeak}, {m_new, m_newWeak}, m_counterpartOf)));
+        TakeMostSimilar(SimilarPairs(PairsInCorrespondingFolders(
+            {m_old, m_oldWeak}, {m_new, m_newWeak}, m_counterpartOf, m_bWeakHaveEqual)));
         PairByNeighbours(1);
         PairByNeighbours(-1);
     }
@@ -526,6 +529,9 @@ private:
     bool m_ready = false;
     std::vector<char> m_oldWeak;
     std::vector<char> m_newWeak;
+    // Whether a weak topic has an equal topic on the other side: of the
+    // topics of one text, the first of each side pair, so some pair holds it.
+    bool m_bWeakHaveEqual = false;
     // Per topic: the other end of its topic move, or kUnpaired.
     std::vector<uint32_t> m_oldPartner;
     std::vector<uint32_t> m_newPartner;

@@ -3,6 +3,34 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Bit j set where bit `bit` of ys[j] is, for the `count` (at most 64) values.
+uint64_t BitsOfWord(const uint32_t* ys, std::size_t count, int bit) {
+    uint64_t set = 0;
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    // Four at a time: the bit shifted to the top of each lane, whose sign
+    // bits one instruction gathers.
+    const __m128i shift = _mm_cvtsi32_si128(31 - bit);
+    for (; j + 4 <= count; j += 4) {
+        const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + j));
+        const int signs = _mm_movemask_ps(_mm_castsi128_ps(_mm_sll_epi32(lanes, shift)));
+        set |= uint64_t(unsigned(signs)) << j;
+    }
+#endif
+    for (; j < count; ++j) {
+        set |= uint64_t((ys[j] >> bit) & 1) << j;
+    }
+    return set;
+}
+
+}  // namespace
+
 CPointGrid::CPointGrid(std::vector<uint32_t> ys, uint32_t bound) : m_nSize(ys.size()) {
     int levels = 0;
     while (levels < 32 && (uint64_t(1) << levels) < bound) {
@@ -17,15 +45,15 @@ CPointGrid::CPointGrid(std::vector<uint32_t> ys, uint32_t bound) : m_nSize(ys.si
         Level& level = m_levels[std::size_t(l)];
         level.words.assign(words + 1, Word{0, 0});
         for (std::size_t w = 0; w < words; ++w) {
-            uint64_t set = 0;
-            const std::size_t end = std::min(m_nSize, 64 * w + 64);
-            for (std::size_t i = 64 * w; i < end; ++i) {
-                set |= uint64_t((here[i] >> bit) & 1) << (i % 64);
-            }
+            const uint64_t set =
+                BitsOfWord(here.data() + 64 * w, std::min<std::size_t>(64, m_nSize - 64 * w), bit);
             level.words[w].bits = set;
             level.words[w + 1].ranks = level.words[w].ranks + BitsSet<false>(set);
         }
         level.zeros = m_nSize - std::size_t(level.words[words].ranks);
+        if (l + 1 == levels) {
+            break;  // no level below to deal the points to
+        }
         // A stable deal, those without the bit first, without a branch.
         std::size_t ones = 0;
         for (std::size_t i = 0; i < m_nSize; ++i) {
