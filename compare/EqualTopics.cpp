@@ -42,10 +42,20 @@ struct CSidePrints {
 
 std::vector<uint32_t> SideInPrintOrder(const CMoveSide& side, bool skipTaken,
                                        const CSidePrints& own, const CSidePrints& other) {
-    std::vector<uint64_t> keys;  // the high half of the text's print, then the position
+    const auto listed = [&](uint32_t i) {
+        return (!skipTaken || !side.topicTaken[i]) &&
+               (own.repeated.MayHold(side.text[i]) || other.exact.MayHold(side.exact[i]));
+    };
+    // Counted first, so that the keys, the largest block here, take no more
+    // room than they need.
+    std::size_t count = 0;
     for (uint32_t i = 0; i < side.TopicCount(); ++i) {
-        if ((!skipTaken || !side.topicTaken[i]) &&
-            (own.repeated.MayHold(side.text[i]) || other.exact.MayHold(side.exact[i]))) {
+        count += listed(i) ? 1 : 0;
+    }
+    std::vector<uint64_t> keys;  // the high half of the text's print, then the position
+    keys.reserve(count);
+    for (uint32_t i = 0; i < side.TopicCount(); ++i) {
+        if (listed(i)) {
             keys.push_back((side.text[i] >> 32) << 32 | i);
         }
     }
