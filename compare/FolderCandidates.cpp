@@ -35,14 +35,18 @@ struct CPairedPoints {
         uint32_t count = 0;
         for (std::size_t i = 0; i < partnerOf.size(); ++i) {
             before[i] = count;
-            if (partnerOf[i] != kUnpaired && keep(i)) {
-                count += 1;
-                if (searched) {
-                    ys.push_back(partnerOf[i]);
+            count += partnerOf[i] != kUnpaired && keep(i) ? 1 : 0;
+        }
+        before[partnerOf.size()] = count;
+        if (searched) {
+            // Counted first, so that the points take no more room than they need.
+            ys.resize(count);
+            for (std::size_t i = 0; i < partnerOf.size(); ++i) {
+                if (before[i + 1] != before[i]) {
+                    ys[before[i]] = partnerOf[i];
                 }
             }
         }
-        before[partnerOf.size()] = count;
         for (std::size_t f = 0; f < side.FolderCount(); ++f) {
             x0[f] = before[side.topicBegin[f]];
             x1[f] = before[side.topicEnd[f]];

@@ -121,8 +121,6 @@ public:
             return;
         }
         NoteCounterparts(m_root);
-        m_oldPartner.assign(m_old.TopicCount(), kUnpaired);
-        m_newPartner.assign(m_new.TopicCount(), kUnpaired);
         CEqualTopics equal;
         {
             const CPrintOrders orders = InPrintOrder(m_old, m_new, false);
@@ -130,6 +128,9 @@ public:
             m_newWeak = WeakTopics(m_new, orders.news);
             equal = PairedEqualTopics(orders);
         }
+        // Made once the sort of the prints has given its room back.
+        m_oldPartner.assign(m_old.TopicCount(), kUnpaired);
+        m_newPartner.assign(m_new.TopicCount(), kUnpaired);
         if (m_old.FolderCount() > 0 && m_new.FolderCount() > 0) {
             PairFolders(equal);
         }
