@@ -553,6 +553,7 @@ void DetectMoves(const Help& oldHelp, const Help& newHelp, const CFolderDiff& ro
             detector.Run();
         }
         // Once the search's own memory is given back.
+        IOLib::CheckCancelled();
         moves.Index();
     } catch (...) {
         moves.Clear();  // nothing half found
