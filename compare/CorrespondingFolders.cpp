@@ -107,7 +107,7 @@ void EqualPairs(CWeighedSide olds, const std::vector<uint32_t>& oldTopics,
 }  // namespace
 
 std::vector<std::pair<uint32_t, uint32_t>> PairsInCorrespondingFolders(
-    CWeighedSide olds, CWeighedSide news, const CCounterparts& counterpartOf) {
+    CWeighedSide olds, CWeighedSide news, const CCounterparts& counterpartOf, bool weakHaveEqual) {
     std::vector<CEntry> oldPlaces;
     std::vector<CEntry> newPlaces;
     std::vector<const HelpFolder*> weakIn;  // old folders with a weak topic on either side
@@ -144,6 +144,9 @@ std::vector<std::pair<uint32_t, uint32_t>> PairsInCorrespondingFolders(
         Untaken(olds.side, oldPlaces, folder, oldTopics);
         Untaken(news.side, newPlaces, folder, newTopics);
         if (oldTopics.size() * newTopics.size() > kSmallPairCount) {
+            if (!weakHaveEqual) {
+                continue;
+            }
             if (!oldPrints) {
                 oldPrints = std::make_unique<CPrintFilter>(UntakenPrints(olds.side));
                 newPrints = std::make_unique<CPrintFilter>(UntakenPrints(news.side));

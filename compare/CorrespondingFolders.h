@@ -23,8 +23,9 @@ struct CWeighedSide {
 // weak, whose folders correspond: the new one's folder stands for the old
 // one's. All such pairs of a folder when its topics make at most
 // kSmallPairCount pairs, else those of equal topics, the first old one with
-// the first new one and so on. Only the folders that hold weak topics are
-// looked at, a run of topics at a time. In order of the old topic, then the
-// new one.
+// the first new one and so on; `weakHaveEqual` false says that no weak topic
+// has an equal one on the other side, so that only the former are looked
+// for. Only the folders that hold weak topics are looked at, a run of topics
+// at a time. In order of the old topic, then the new one.
 std::vector<std::pair<uint32_t, uint32_t>> PairsInCorrespondingFolders(
-    CWeighedSide olds, CWeighedSide news, const CCounterparts& counterpartOf);
+    CWeighedSide olds, CWeighedSide news, const CCounterparts& counterpartOf, bool weakHaveEqual);

@@ -42,15 +42,24 @@ struct CSidePrints {
 
 std::vector<uint32_t> SideInPrintOrder(const CMoveSide& side, bool skipTaken,
                                        const CSidePrints& own, const CSidePrints& other) {
-    std::vector<uint64_t> keys;  // the high half of the text's print, then the position
+    const auto listed = [&](uint32_t i) {
+        return (!skipTaken || !side.topicTaken[i]) &&
+               (own.repeated.MayHold(side.text[i]) || other.exact.MayHold(side.exact[i]));
+    };
+    // Counted first, so that the keys, the largest block here, take no more
+    // room than they need.
+    std::size_t count = 0;
     for (uint32_t i = 0; i < side.TopicCount(); ++i) {
-        if ((!skipTaken || !side.topicTaken[i]) &&
-            (own.repeated.MayHold(side.text[i]) || other.exact.MayHold(side.exact[i]))) {
+        count += listed(i) ? 1 : 0;
+    }
+    std::vector<uint64_t> keys;  // the high half of the text's print, then the position
+    keys.reserve(count);
+    for (uint32_t i = 0; i < side.TopicCount(); ++i) {
+        if (listed(i)) {
             keys.push_back((side.text[i] >> 32) << 32 | i);
         }
     }
     SortByHighHalf(keys);
-    IOLib::CheckCancelled();
     std::vector<uint32_t> order(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
         order[k] = uint32_t(keys[k]);
@@ -75,11 +84,17 @@ std::vector<uint32_t> SideInPrintOrder(const CMoveSide& side, bool skipTaken,
 }  // namespace
 
 CPrintOrders InPrintOrder(const CMoveSide& olds, const CMoveSide& news, bool skipTaken) {
+    // One side after the other: on two threads at once, the sorts of both
+    // would make the peak of memory higher.
     const CSidePrints oldPrints(olds, skipTaken);
     const CSidePrints newPrints(news, skipTaken);
     IOLib::CheckCancelled();
-    return {SideInPrintOrder(olds, skipTaken, oldPrints, newPrints),
-            SideInPrintOrder(news, skipTaken, newPrints, oldPrints)};
+    CPrintOrders orders;
+    orders.olds = SideInPrintOrder(olds, skipTaken, oldPrints, newPrints);
+    IOLib::CheckCancelled();
+    orders.news = SideInPrintOrder(news, skipTaken, newPrints, oldPrints);
+    IOLib::CheckCancelled();
+    return orders;
 }
 
 std::vector<char> WeakTopics(const CMoveSide& side, const std::vector<uint32_t>& inPrintOrder) {

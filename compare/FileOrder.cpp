@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 
 using IOLib::HelpFolder;
 using IOLib::Topic;
@@ -11,21 +12,22 @@ using IOLib::Topic;
 CFileOrder::CFileOrder(const HelpFolder& root) {
     struct Open {
         const HelpFolder* folder;
+        uint32_t place;
         uint32_t next;
     };
-    std::vector<Open> open{{&root, 0}};
-    uint64_t folders = 0;
+    std::vector<Open> open{{&root, 0, 0}};
     uint64_t topics = 0;
-    m_places[&root] = {folders++, 0, nullptr};
+    m_folders.push_back({&root, 0, kNoHolder});
     while (!open.empty()) {
         Open& top = open.back();
         if (top.next < top.folder->subfolders.count) {
             const HelpFolder* child = top.folder->subfolders.GetAt(top.next++);
-            m_places[child] = {folders++, 0, top.folder};
-            open.push_back({child, 0});
+            const auto place = static_cast<uint32_t>(m_folders.size());
+            m_folders.push_back({child, 0, top.place});
+            open.push_back({child, place, 0});
             continue;
         }
-        m_places[top.folder].firstTopic = topics;
+        m_folders[top.place].firstTopic = topics;
         if (top.folder->topics.count > 0) {
             m_topicArrays.push_back(
                 {top.folder->topics.GetAt(0), top.folder->topics.count, topics, top.folder});
@@ -33,10 +35,21 @@ CFileOrder::CFileOrder(const HelpFolder& root) {
         topics += top.folder->topics.count;
         open.pop_back();
     }
+    m_byAddress.Make(m_folders.size());
+    m_byAddress.Fill([&](uint32_t place) -> const void* { return m_folders[place].folder; });
     std::sort(m_topicArrays.begin(), m_topicArrays.end(),
               [](const TopicArray& a, const TopicArray& b) {
                   return std::less<const Topic*>()(a.first, b.first);
               });
+}
+
+uint32_t CFileOrder::IndexOf(const HelpFolder* folder) const {
+    const uint32_t place =
+        m_byAddress.Find(folder, [&](uint32_t p) -> const void* { return m_folders[p].folder; });
+    if (place == CRecordIndex::kNone) {
+        throw std::out_of_range("a folder of another file");
+    }
+    return place;
 }
 
 void SortByHighHalf(std::vector<uint64_t>& keys) {

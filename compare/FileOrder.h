@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "compare/RecordIndex.h"
 #include "iolib/HelpFolder.h"
 #include "iolib/Topic.h"
 
@@ -20,10 +19,10 @@ class CFileOrder {
 public:
     explicit CFileOrder(const IOLib::HelpFolder& root);
 
-    uint64_t Of(const IOLib::HelpFolder* folder) const { return m_places.at(folder).folder; }
+    uint64_t Of(const IOLib::HelpFolder* folder) const { return IndexOf(folder); }
     uint64_t Of(const IOLib::Topic* topic) const {
         const IOLib::HelpFolder* holder = Holder(topic);
-        return m_places.at(holder).firstTopic + uint64_t(topic - holder->topics.GetAt(0));
+        return FirstTopicOf(holder) + uint64_t(topic - holder->topics.GetAt(0));
     }
     // The same, quicker for runs of topics of one folder, as lists of topics
     // come: `hint` keeps the topic array of the previous call.
@@ -35,31 +34,31 @@ public:
         return array.firstTopic + uint64_t(topic - array.first);
     }
     uint64_t Of(const IOLib::HelpFolder* folder, std::size_t&) const { return Of(folder); }
+    // The position of the first topic of a folder, and the folder that the
+    // topic array of the last Of(topic, hint) belongs to.
+    uint64_t FirstTopicOf(const IOLib::HelpFolder* folder) const {
+        return m_folders[IndexOf(folder)].firstTopic;
+    }
+    const IOLib::HelpFolder* HolderAt(std::size_t hint) const { return m_topicArrays[hint].folder; }
 
     // The folder that holds a topic or a folder of this file (null for the root).
     const IOLib::HelpFolder* Holder(const IOLib::Topic* topic) const {
         return ArrayOf(topic)->folder;
     }
     const IOLib::HelpFolder* Holder(const IOLib::HelpFolder* folder) const {
-        return m_places.at(folder).holder;
-    }
-
-    // The names of the folders from below the root down to the one holding `item`.
-    template <class Item>
-    std::vector<std::string_view> PathOf(const Item* item) const {
-        std::vector<std::string_view> path;
-        for (const IOLib::HelpFolder* f = Holder(item); f && Holder(f); f = Holder(f)) {
-            path.push_back(f->name.View());
-        }
-        std::reverse(path.begin(), path.end());
-        return path;
+        const uint32_t up = m_folders[IndexOf(folder)].holder;
+        return up == kNoHolder ? nullptr : m_folders[up].folder;
     }
 
 private:
+    static constexpr uint32_t kNoHolder = UINT32_MAX;
+
+    // A folder, at its place in the order of the file: a flat list found
+    // through a table of its numbers, rather than a map of a node each.
     struct Place {
-        uint64_t folder = 0;
-        uint64_t firstTopic = 0;
-        const IOLib::HelpFolder* holder = nullptr;
+        const IOLib::HelpFolder* folder;
+        uint64_t firstTopic;
+        uint32_t holder;  // the holder's place, or kNoHolder for the root
     };
     struct TopicArray {
         const IOLib::Topic* first;
@@ -67,6 +66,10 @@ private:
         uint64_t firstTopic;
         const IOLib::HelpFolder* folder;
     };
+
+    // The place of a folder of this file; throws std::out_of_range for any
+    // other folder.
+    uint32_t IndexOf(const IOLib::HelpFolder* folder) const;
 
     std::vector<TopicArray>::const_iterator ArrayOf(const IOLib::Topic* topic) const {
         auto after = std::upper_bound(m_topicArrays.begin(), m_topicArrays.end(), topic,
@@ -80,7 +83,8 @@ private:
         return !before(topic, array.first) && before(topic, array.first + array.count);
     }
 
-    std::unordered_map<const IOLib::HelpFolder*, Place> m_places;
+    std::vector<Place> m_folders;           // in the file's order
+    CRecordIndex m_byAddress;               // of m_folders
     std::vector<TopicArray> m_topicArrays;  // by address
 };
 

@@ -11,37 +11,51 @@ namespace {
 
 constexpr uint32_t kUnpaired = CEqualTopics::kUnpaired;
 constexpr uint32_t kNoFolder = UINT32_MAX;
-// A few hundred look-ups in the matrices are worth a thread.
-constexpr std::size_t kFoldersWorthAThread = 512;
+// Folders (or proposals) whose questions to the matrices are asked at once,
+// and the blocks of them worth a thread: a few hundred questions.
+constexpr std::size_t kFoldersAsked = 64;
+constexpr std::size_t kBlocksWorthAThread = 8;
 
 // Pairs as points: x counts the paired topics of one side that pass `keep`,
 // in order (a folder's topics so become a run of x), y is the partner's
-// position; `before[i]` says how many such topics come before topic i. The
-// grid is made only when `searched`.
+// position; per folder of the side, the run of x of the topics below it. The
+// grid is made later (MakeGrid), once the runs of all are known.
 struct CPairedPoints {
-    std::vector<uint32_t> before;
+    std::vector<uint32_t> x0;
+    std::vector<uint32_t> x1;
+    std::vector<uint32_t> ys;  // until the grid is made of them
+    uint32_t bound;
     std::unique_ptr<CPointGrid> grid;
 
+    // `before` is room to count in, one more than the side's topics.
     template <class Keep>
-    CPairedPoints(const std::vector<uint32_t>& partnerOf, uint32_t partners, Keep keep,
-                  bool searched = true) {
-        std::vector<uint32_t> ys;
-        before.resize(partnerOf.size() + 1);
+    CPairedPoints(const CMoveSide& side, const std::vector<uint32_t>& partnerOf, uint32_t partners,
+                  Keep keep, std::vector<uint32_t>& before, bool searched = true)
+        : x0(side.FolderCount()), x1(side.FolderCount()), bound(partners) {
+        uint32_t count = 0;
         for (std::size_t i = 0; i < partnerOf.size(); ++i) {
-            before[i] = uint32_t(ys.size());
-            if (partnerOf[i] != kUnpaired && keep(i)) {
-                ys.push_back(partnerOf[i]);
+            before[i] = count;
+            count += partnerOf[i] != kUnpaired && keep(i) ? 1 : 0;
+        }
+        before[partnerOf.size()] = count;
+        if (searched) {
+            // Counted first, so that the points take no more room than they need.
+            ys.resize(count);
+            for (std::size_t i = 0; i < partnerOf.size(); ++i) {
+                if (before[i + 1] != before[i]) {
+                    ys[before[i]] = partnerOf[i];
+                }
             }
         }
-        before[partnerOf.size()] = uint32_t(ys.size());
-        if (searched) {
-            grid = std::make_unique<CPointGrid>(ys, partners);
+        for (std::size_t f = 0; f < side.FolderCount(); ++f) {
+            x0[f] = before[side.topicBegin[f]];
+            x1[f] = before[side.topicEnd[f]];
         }
     }
 
-    uint32_t In(const CMoveSide& side, uint32_t folder) const {
-        return before[side.topicEnd[folder]] - before[side.topicBegin[folder]];
-    }
+    void MakeGrid() { grid = std::make_unique<CPointGrid>(std::move(ys), bound); }
+
+    uint32_t In(uint32_t folder) const { return x1[folder] - x0[folder]; }
 };
 
 // The folder `height` levels above `folder` in its side, or kNone.
@@ -63,38 +77,51 @@ void ProposeFrom(const CMoveSide& side, const CMoveSide& other, const CPairedPoi
                  std::vector<uint32_t>& proposed) {
     proposed.assign(2 * side.FolderCount(), kNoFolder);
     const IOLib::CProgress* watched = IOLib::WatchedProgress();
+    const std::size_t blocks = (side.FolderCount() + kFoldersAsked - 1) / kFoldersAsked;
     ParallelFor(
-        side.FolderCount(),
-        [&](std::size_t f) {
-            // With fewer than half its topics paired at all it pairs with no
-            // larger folder; a smaller one proposes that pair itself.
-            if ((watched && watched->IsCancelled()) ||
-                2 * uint64_t(all.In(side, uint32_t(f))) < side.TopicsBelow(uint32_t(f))) {
+        blocks,
+        [&](std::size_t block) {
+            if (watched && watched->IsCancelled()) {
                 return;
             }
-            const uint32_t telling = mine.In(side, uint32_t(f));
-            if (telling == 0) {
-                return;
+            // The middles of the folders of the block, asked all at once.
+            CPointGrid::CKthQuestion questions[2 * kFoldersAsked] = {};
+            std::size_t places[2 * kFoldersAsked];  // 2 * folder + which middle
+            std::size_t asked = 0;
+            const std::size_t end = std::min(side.FolderCount(), (block + 1) * kFoldersAsked);
+            for (std::size_t f = block * kFoldersAsked; f < end; ++f) {
+                // With fewer than half its topics paired at all it pairs with
+                // no larger folder; a smaller one proposes that pair itself.
+                const uint32_t telling = mine.In(uint32_t(f));
+                if (telling == 0 ||
+                    2 * uint64_t(all.In(uint32_t(f))) < side.TopicsBelow(uint32_t(f))) {
+                    continue;
+                }
+                // One middle when the count is odd, else the two.
+                const std::size_t middles[] = {std::size_t(telling - 1) / 2,
+                                               std::size_t(telling) / 2};
+                for (std::size_t m = 0; m < (telling % 2 == 1 ? 1u : 2u); ++m) {
+                    questions[asked] = {mine.x0[f], mine.x1[f], middles[m]};
+                    places[asked++] = 2 * f + m;
+                }
             }
-            const std::size_t x0 = mine.before[side.topicBegin[f]];
-            const std::size_t x1 = mine.before[side.topicEnd[f]];
-            // One middle when the count is odd, else the two.
-            const std::size_t middles[] = {std::size_t(telling - 1) / 2, std::size_t(telling) / 2};
-            for (int m = 0; m < (telling % 2 == 1 ? 1 : 2); ++m) {
-                const uint32_t partner = mine.grid->KthLeast(x0, x1, middles[m]);
-                const uint32_t own = mineOf[partner];
+            uint32_t partners[2 * kFoldersAsked];
+            mine.grid->KthLeastEach(questions, asked, partners);
+            for (std::size_t q = 0; q < asked; ++q) {
+                const std::size_t f = places[q] / 2;
+                const uint32_t own = mineOf[partners[q]];
                 const uint32_t height = side.depth[std::size_t(side.holder[own])] - side.depth[f];
                 const int32_t there = height > kMaxFolderHeight
                                           ? CMoveSide::kNone
-                                          : Above(other, other.holder[partner], height);
+                                          : Above(other, other.holder[partners[q]], height);
                 // A smaller folder there proposes the pair itself, if it is one.
                 if (there != CMoveSide::kNone &&
                     other.TopicsBelow(uint32_t(there)) >= side.TopicsBelow(uint32_t(f))) {
-                    proposed[2 * f + std::size_t(m)] = uint32_t(there);
+                    proposed[places[q]] = uint32_t(there);
                 }
             }
         },
-        kFoldersWorthAThread);
+        kBlocksWorthAThread);
     IOLib::CheckCancelled();
 }
 
@@ -114,20 +141,28 @@ std::vector<CFolderCandidate> FolderCandidates(const CMoveSide& olds, const CMov
     IOLib::CheckCancelled();
     const auto newCount = uint32_t(news.TopicCount());
     const auto oldCount = uint32_t(olds.TopicCount());
-    const CPairedPoints oldTelling(newOfOld, newCount,
-                                   [&](std::size_t o) { return equal.telling[o] != 0; });
-    const CPairedPoints newTelling(oldOfNew, oldCount,
-                                   [&](std::size_t n) { return tellingNew[n] != 0; });
+    std::vector<uint32_t> before(std::max(oldCount, newCount) + 1);
+    CPairedPoints oldTelling(
+        olds, newOfOld, newCount, [&](std::size_t o) { return equal.telling[o] != 0; }, before);
+    CPairedPoints newTelling(
+        news, oldOfNew, oldCount, [&](std::size_t n) { return tellingNew[n] != 0; }, before);
     // The pairs that tell nothing count as equal topics all the same: they
     // are few, in a grid of their own.
-    const CPairedPoints oldWeak(newOfOld, newCount,
-                                [&](std::size_t o) { return equal.telling[o] == 0; });
+    CPairedPoints oldWeak(
+        olds, newOfOld, newCount, [&](std::size_t o) { return equal.telling[o] == 0; }, before);
     // For the folders only the counts of all pairs below them.
     const CPairedPoints oldAll(
-        newOfOld, newCount, [](std::size_t) { return true; }, false);
+        olds, newOfOld, newCount, [](std::size_t) { return true; }, before, false);
     const CPairedPoints newAll(
-        oldOfNew, oldCount, [](std::size_t) { return true; }, false);
+        news, oldOfNew, oldCount, [](std::size_t) { return true; }, before, false);
+    before = {};
     IOLib::CheckCancelled();
+    // One after the other: the memory each needs while it is made is as
+    // much as it keeps.
+    for (CPairedPoints* points : {&oldTelling, &newTelling, &oldWeak}) {
+        points->MakeGrid();
+        IOLib::CheckCancelled();
+    }
 
     std::vector<uint64_t> proposed;  // old folder << 32 | new folder
     {
@@ -151,20 +186,29 @@ std::vector<CFolderCandidate> FolderCandidates(const CMoveSide& olds, const CMov
 
     // The pairs below both folders of each proposal, counted on threads.
     std::vector<uint32_t> commons(proposed.size());
-    ParallelFor(
-        proposed.size(),
-        [&](std::size_t k) {
-            const auto o = uint32_t(proposed[k] >> 32);
-            const auto n = uint32_t(proposed[k]);
-            uint32_t common = 0;
-            for (const CPairedPoints* points : {&oldTelling, &oldWeak}) {
-                common += uint32_t(points->grid->Count(points->before[olds.topicBegin[o]],
-                                                       points->before[olds.topicEnd[o]],
-                                                       news.topicBegin[n], news.topicEnd[n]));
-            }
-            commons[k] = common;
-        },
-        kFoldersWorthAThread);
+    ParallelFor((proposed.size() + kFoldersAsked - 1) / kFoldersAsked,
+                [&](std::size_t block) {
+                    const std::size_t first = block * kFoldersAsked;
+                    const std::size_t asked = std::min(kFoldersAsked, proposed.size() - first);
+                    CPointGrid::CCountQuestion questions[kFoldersAsked];
+                    std::size_t counts[kFoldersAsked];
+                    for (const CPairedPoints* points : {&oldTelling, &oldWeak}) {
+                        if (points->grid->GetSize() == 0) {
+                            continue;
+                        }
+                        for (std::size_t q = 0; q < asked; ++q) {
+                            const auto o = uint32_t(proposed[first + q] >> 32);
+                            const auto n = uint32_t(proposed[first + q]);
+                            questions[q] = {points->x0[o], points->x1[o], news.topicBegin[n],
+                                            news.topicEnd[n]};
+                        }
+                        points->grid->CountEach(questions, asked, counts);
+                        for (std::size_t q = 0; q < asked; ++q) {
+                            commons[first + q] += uint32_t(counts[q]);
+                        }
+                    }
+                },
+                kBlocksWorthAThread);
     IOLib::CheckCancelled();
     std::vector<CFolderCandidate> candidates;
     for (std::size_t k = 0; k < proposed.size(); ++k) {

@@ -12,7 +12,7 @@
 #include "compare/FolderCandidates.h"
 #include "compare/FolderClaim.h"
 #include "compare/Matching.h"
-#include "compare/MovePaths.h"
+#include "compare/MovePlaces.h"
 #include "compare/MoveSide.h"
 #include "compare/ParallelFor.h"
 #include "compare/SketchCandidates.h"
@@ -31,6 +31,9 @@ constexpr uint32_t kUnpaired = CEqualTopics::kUnpaired;
 // Items a loop of the calling thread goes through between two checks for
 // cancellation: a few hundred microseconds of work.
 constexpr std::size_t kItemsPerCheck = 4096;
+// Items a loop that reads all over memory fetches ahead of the one it is at:
+// enough to cover a read from memory.
+constexpr uint32_t kFetchedAhead = 16;
 
 void CheckNow(std::size_t item) {
     if (item % kItemsPerCheck == 0) {
@@ -96,16 +99,21 @@ public:
         if (m_old.IsEmpty() || m_new.IsEmpty()) {
             return;
         }
-        m_oldOrder = std::make_unique<CFileOrder>(oldHelp.root);
-        m_newOrder = std::make_unique<CFileOrder>(newHelp.root);
+        // Each on a thread of its own.
+        ParallelTasks(2, [&](std::size_t side) {
+            (side == 0 ? m_oldOrder : m_newOrder) =
+                std::make_unique<CFileOrder>(side == 0 ? oldHelp.root : newHelp.root);
+        });
         IOLib::CheckCancelled();
-        // Here rather than on threads: these are the search's largest blocks,
-        // and a thread's own heap would give them back to the system when
-        // freed.
+        // Here rather than on threads: these are the search's largest
+        // blocks, and a thread's own heap cannot hand what it frees to the
+        // blocks made here later, which then take new memory.
         m_old.Sort(*m_oldOrder);
         m_new.Sort(*m_newOrder);
         IOLib::CheckCancelled();
         Print();
+        m_oldPlaces = std::make_unique<CSidePlaces>(m_old, *m_oldOrder, m_moves);
+        m_newPlaces = std::make_unique<CSidePlaces>(m_new, *m_newOrder, m_moves);
         m_ready = true;
     }
 
@@ -114,8 +122,6 @@ public:
             return;
         }
         NoteCounterparts(m_root);
-        m_oldPartner.assign(m_old.TopicCount(), kUnpaired);
-        m_newPartner.assign(m_new.TopicCount(), kUnpaired);
         CEqualTopics equal;
         {
             const CPrintOrders orders = InPrintOrder(m_old, m_new, false);
@@ -123,6 +129,9 @@ public:
             m_newWeak = WeakTopics(m_new, orders.news);
             equal = PairedEqualTopics(orders);
         }
+        // Made once the sort of the prints has given its room back.
+        m_oldPartner.assign(m_old.TopicCount(), kUnpaired);
+        m_newPartner.assign(m_new.TopicCount(), kUnpaired);
         if (m_old.FolderCount() > 0 && m_new.FolderCount() > 0) {
             PairFolders(equal);
         }
@@ -134,7 +143,6 @@ public:
         equal = {};
         PairSimilarTopics();
         PairWeakTopics();
-        AddTopicMoves();
     }
 
 private:
@@ -194,11 +202,33 @@ private:
             equal.telling[o] = !m_oldWeak[o] && !m_newWeak[n];
         });
         IOLib::CheckCancelled();
+        for (uint32_t o = 0; o < m_old.TopicCount() && !m_bWeakHaveEqual; ++o) {
+            m_bWeakHaveEqual = equal.newOfOld[o] != kUnpaired && !equal.telling[o];
+        }
         return equal;
     }
 
     void PairEqualTopics(const CEqualTopics& equal) {
+        // Room for them all at once, so that the records are not copied as
+        // they grow.
+        std::size_t pairs = 0;
         for (uint32_t o = 0; o < m_old.TopicCount(); ++o) {
+            pairs += equal.newOfOld[o] != kUnpaired ? 1 : 0;
+        }
+        m_moves.ReserveTopicMoves(m_moves.GetTopicMoves().size() + pairs);
+        for (uint32_t o = 0; o < m_old.TopicCount(); ++o) {
+            CheckNow(o);
+            // The new ends lie all over their side: those of a few pairs
+            // ahead are fetched while this one is made.
+            if (o + kFetchedAhead < m_old.TopicCount()) {
+                const uint32_t ahead = equal.newOfOld[o + kFetchedAhead];
+                if (ahead != kUnpaired) {
+                    __builtin_prefetch(&m_new.topics[ahead]);
+                    __builtin_prefetch(&m_new.holder[ahead]);
+                    __builtin_prefetch(&m_new.topicTaken[ahead]);
+                    __builtin_prefetch(&m_newPartner[ahead], 1);
+                }
+            }
             const uint32_t n = equal.newOfOld[o];
             if (n == kUnpaired || !equal.telling[o] || m_old.topicTaken[o] || m_new.topicTaken[n]) {
                 continue;  // a weak pair needs more than its text (PairWeakTopics)
@@ -249,18 +279,22 @@ private:
         m_counterpartOf[newFolder] = oldFolder;
         NoteCounterparts(diff);
         m_moves.Add(CFolderMove(oldFolder, newFolder, std::move(diff), differs,
-                                m_moves.KeepPath(m_oldOrder->PathOf(oldFolder)),
-                                m_moves.KeepPath(m_newOrder->PathOf(newFolder))));
+                                m_oldPlaces->AboveFolder(o), m_newPlaces->AboveFolder(n)));
     }
 
     // ---- similar topics ----
 
     void AddTopicMove(const CPairing& move) {
+        Topic* oldTopic = m_old.topics[move.oldIndex];
+        Topic* newTopic = m_new.topics[move.newIndex];
+        const CTopicEdit* edit =
+            move.differs ? m_moves.AddEdit(oldTopic, newTopic, move.common, move.total) : nullptr;
+        m_moves.Add(CTopicMove(oldTopic, newTopic, edit, m_oldPlaces->OfTopic(move.oldIndex),
+                               m_newPlaces->OfTopic(move.newIndex)));
         m_old.topicTaken[move.oldIndex] = 1;
         m_new.topicTaken[move.newIndex] = 1;
         m_oldPartner[move.oldIndex] = move.newIndex;
         m_newPartner[move.newIndex] = move.oldIndex;
-        m_topicMoves.push_back(move);
     }
 
     // The candidates at least as similar as a move needs. The diffs, nearly
@@ -340,6 +374,7 @@ private:
     // The most similar pairs first, each item in one move at most.
     void TakeMostSimilar(std::vector<CPairing> pairs) {
         std::sort(pairs.begin(), pairs.end(), HigherShare);
+        m_moves.ReserveTopicMoves(m_moves.GetTopicMoves().size() + pairs.size());
         for (const CPairing& p : pairs) {
             if (!m_old.topicTaken[p.oldIndex] && !m_new.topicTaken[p.newIndex]) {
                 AddTopicMove(p);
@@ -488,28 +523,10 @@ private:
     // Topics whose texts are empty or shared by many pair only where their
     // folders correspond or their neighbours moved with them.
     void PairWeakTopics() {
-        TakeMostSimilar(SimilarPairs(
-            PairsInCorrespondingFolders({m_old, m_oldWeak}, {m_new, m_newWeak}, m_counterpartOf)));
+        TakeMostSimilar(SimilarPairs(PairsInCorrespondingFolders(
+            {m_old, m_oldWeak}, {m_new, m_newWeak}, m_counterpartOf, m_bWeakHaveEqual)));
         PairByNeighbours(1);
         PairByNeighbours(-1);
-    }
-
-    // ---- the records ----
-
-    void AddTopicMoves() {
-        CMovePaths oldPaths(m_old, *m_oldOrder, m_moves);
-        CMovePaths newPaths(m_new, *m_newOrder, m_moves);
-        std::vector<CTopicMove> moves;
-        moves.reserve(m_topicMoves.size());
-        for (std::size_t k = 0; k < m_topicMoves.size(); ++k) {
-            CheckNow(k);
-            const CPairing& p = m_topicMoves[k];
-            moves.emplace_back(m_old.topics[p.oldIndex], m_new.topics[p.newIndex], p.common,
-                               p.total, p.differs, oldPaths.OfTopic(p.oldIndex),
-                               newPaths.OfTopic(p.newIndex));
-        }
-        m_topicMoves = {};
-        m_moves.AddAll(std::move(moves));
     }
 
     const CFolderDiff& m_root;
@@ -522,13 +539,17 @@ private:
     bool m_ready = false;
     std::vector<char> m_oldWeak;
     std::vector<char> m_newWeak;
+    // Whether a weak topic has an equal topic on the other side: of the
+    // topics of one text, the first of each side pair, so some pair holds it.
+    bool m_bWeakHaveEqual = false;
     // Per topic: the other end of its topic move, or kUnpaired.
     std::vector<uint32_t> m_oldPartner;
     std::vector<uint32_t> m_newPartner;
     CCounterparts m_counterpartOf;
     std::unique_ptr<CFolderClaim> m_oldClaim;
     std::unique_ptr<CFolderClaim> m_newClaim;
-    std::vector<CPairing> m_topicMoves;  // as found
+    std::unique_ptr<CSidePlaces> m_oldPlaces;
+    std::unique_ptr<CSidePlaces> m_newPlaces;
 };
 
 }  // namespace
@@ -537,8 +558,13 @@ void DetectMoves(const Help& oldHelp, const Help& newHelp, const CFolderDiff& ro
                  const CDiffOptions& options) {
     moves.Clear();
     try {
-        CDetector detector(oldHelp, newHelp, root, moves, options);
-        detector.Run();
+        {
+            CDetector detector(oldHelp, newHelp, root, moves, options);
+            detector.Run();
+        }
+        // Once the search's own memory is given back.
+        IOLib::CheckCancelled();
+        moves.Index();
     } catch (...) {
         moves.Clear();  // nothing half found
         throw;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "compare/HelpDiff.h"
-#include "compare/PointerIndex.h"
+#include "compare/RecordIndex.h"
+#include "compare/StableList.h"
 #include "iolib/Help.h"
+#include "iolib/PackedPointer.h"
 
 // Moves found among the folders and topics that a comparison lists as removed
 // and added: a removed item and an added one that stand for the same content
@@ -21,43 +22,64 @@ enum EMoveEnd {
     MOVE_HERE = 2,  // the new file's item: its content came from elsewhere
 };
 
-// A place in a file: the names of the folders from below the root down to the
-// folder that holds an item (empty for an item of the root). The moves of one
-// comparison share the paths of their places (CMoves::KeepPath), as many items
-// lie in few folders.
+// The names of the folders from below the root down to the folder that holds
+// an item (empty for an item of the root).
 using CFolderPath = std::vector<std::string_view>;
 
-// A removed topic and the added topic it became: a value of 64 bytes, as a
-// reorganisation may move hundreds of thousands of topics.
+// A folder that holds an end of a move, linked to the one above it: the moves
+// of one comparison share these (CMoves::AddPlace), one per folder, so that a
+// move keeps its places in two pointers and its paths are read only when
+// asked for. Null stands for the root.
+struct CMovePlace {
+    const IOLib::HelpFolder* folder;
+    const CMovePlace* up;
+};
+
+// The path of a place.
+CFolderPath PathOf(const CMovePlace* place);
+
+// What an edited topic move holds beyond its ends: the merged title and text,
+// and how alike the two are.
+struct CTopicEdit {
+    CTopicDiff diff;
+    uint32_t commonBytes;
+    uint32_t totalBytes;
+};
+
+// A removed topic and the added topic it became: 30 bytes, as a reorganisation
+// may move hundreds of thousands of topics, most of them unchanged. Its places
+// and its edit (an unchanged move has none) are kept by the moves that it is
+// added to.
 class CTopicMove {
 public:
-    // `commonBytes` of `totalBytes` (titles and texts of both) are common to
-    // both; `differs` when a byte of the title or the text differs (the
-    // finder knows). The paths are kept by the moves that this one is added to.
-    CTopicMove(IOLib::Topic* oldTopic, IOLib::Topic* newTopic, uint32_t commonBytes,
-               uint32_t totalBytes, bool differs, const CFolderPath& oldPath,
-               const CFolderPath& newPath);
+    CTopicMove(IOLib::Topic* oldTopic, IOLib::Topic* newTopic, const CTopicEdit* edit,
+               const CMovePlace* oldPlace, const CMovePlace* newPlace)
+        : m_pOld(oldTopic),
+          m_pNew(newTopic),
+          m_pEdit(edit),
+          m_pOldPlace(oldPlace),
+          m_pNewPlace(newPlace) {}
 
-    IOLib::Topic* GetOld() const { return m_diff.m_element; }
-    IOLib::Topic* GetNew() const { return m_diff.m_newElement; }
+    IOLib::Topic* GetOld() const { return m_pOld; }
+    IOLib::Topic* GetNew() const { return m_pNew; }
     // True when the title or the text changed on the way.
-    bool TextsDiffer() const { return m_bDiffers; }
-    // 2 * common bytes / all bytes, in percent, rounded down; 100 when equal.
+    bool TextsDiffer() const { return m_pEdit.Get() != nullptr; }
+    // 2 * common bytes / all bytes (titles and texts of both), in percent,
+    // rounded down; 100 when equal.
     int GetSimilarityPercent() const;
     // The merged title and text, as for a changed topic (GetScript makes them
-    // when first asked for).
-    const CTopicDiff& GetDiff() const { return m_diff; }
+    // when first asked for); only where TextsDiffer().
+    const CTopicDiff& GetDiff() const { return m_pEdit->diff; }
     // The folders that hold either side.
-    const CFolderPath& GetOldPath() const { return *m_pOldPath; }
-    const CFolderPath& GetNewPath() const { return *m_pNewPath; }
+    CFolderPath GetOldPath() const { return PathOf(m_pOldPlace); }
+    CFolderPath GetNewPath() const { return PathOf(m_pNewPlace); }
 
 private:
-    CTopicDiff m_diff;
-    const CFolderPath* m_pOldPath;
-    const CFolderPath* m_pNewPath;
-    uint32_t m_nCommon;
-    uint32_t m_nTotal;
-    bool m_bDiffers;
+    IOLib::PackedPointer<IOLib::Topic> m_pOld;
+    IOLib::PackedPointer<IOLib::Topic> m_pNew;
+    IOLib::PackedPointer<const CTopicEdit> m_pEdit;
+    IOLib::PackedPointer<const CMovePlace> m_pOldPlace;
+    IOLib::PackedPointer<const CMovePlace> m_pNewPlace;
 };
 
 // A removed folder and the added folder it became (moved, renamed or both),
@@ -65,7 +87,7 @@ private:
 class CFolderMove {
 public:
     CFolderMove(IOLib::HelpFolder* oldFolder, IOLib::HelpFolder* newFolder, CFolderDiff diff,
-                bool differs, const CFolderPath& oldPath, const CFolderPath& newPath);
+                bool differs, const CMovePlace* oldPlace, const CMovePlace* newPlace);
 
     IOLib::HelpFolder* GetOld() const { return m_pOld; }
     IOLib::HelpFolder* GetNew() const { return m_pNew; }
@@ -75,16 +97,16 @@ public:
     bool ContentsDiffer() const { return m_bDiffers; }
     bool Renamed() const;
     // The folders that hold either side.
-    const CFolderPath& GetOldPath() const { return *m_pOldPath; }
-    const CFolderPath& GetNewPath() const { return *m_pNewPath; }
+    CFolderPath GetOldPath() const { return PathOf(m_pOldPlace); }
+    CFolderPath GetNewPath() const { return PathOf(m_pNewPlace); }
 
 private:
     IOLib::HelpFolder* m_pOld;
     IOLib::HelpFolder* m_pNew;
     CFolderDiff m_diff;
     bool m_bDiffers;
-    const CFolderPath* m_pOldPath;
-    const CFolderPath* m_pNewPath;
+    const CMovePlace* m_pOldPlace;
+    const CMovePlace* m_pNewPlace;
 };
 
 // Every move of one comparison, found by either end.
@@ -105,19 +127,25 @@ public:
     const CFolderMove* FindFrom(const IOLib::HelpFolder* oldFolder) const;
     const CFolderMove* FindTo(const IOLib::HelpFolder* newFolder) const;
 
-    // Keeps a path for the moves added later to name, for as long as these
-    // moves live.
-    const CFolderPath& KeepPath(CFolderPath path);
-    void Add(CTopicMove move);
-    // Adds many at once, quicker than one by one.
-    void AddAll(std::vector<CTopicMove> moves);
+    // Keeps a place, or an edit, for the moves added later to name, for as
+    // long as these moves live.
+    const CMovePlace* AddPlace(const IOLib::HelpFolder* folder, const CMovePlace* up);
+    const CTopicEdit* AddEdit(IOLib::Topic* oldTopic, IOLib::Topic* newTopic, uint32_t commonBytes,
+                              uint32_t totalBytes);
+    // Room for `count` topic moves in all; the room not used takes no memory
+    // until it is written.
+    void ReserveTopicMoves(std::size_t count);
+    // Topic moves added with Add are found once Index has run.
+    void Add(CTopicMove move) { m_topicMoves.push_back(move); }
+    void Index();
     void Add(CFolderMove move);
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<const CFolderPath>> m_paths;
+    CStableList<CMovePlace> m_places;
+    CStableList<CTopicEdit> m_edits;
     std::vector<CTopicMove> m_topicMoves;
     std::vector<CFolderMove> m_folderMoves;
-    CPointerIndex m_topicFrom, m_topicTo;
-    CPointerIndex m_folderFrom, m_folderTo;
+    CRecordIndex m_topicFrom, m_topicTo;
+    CRecordIndex m_folderFrom, m_folderTo;
 };

@@ -86,11 +86,14 @@ void CMoveSide::Sort(const CFileOrder& order) {
 
     // The runs in file order; the runs of different folders never overlap.
     std::vector<std::pair<uint64_t, uint32_t>> firsts;  // (where it begins, run)
+    std::vector<const HelpFolder*> holders(m_runs.size());
     firsts.reserve(m_runs.size());
     std::size_t hint = 0;
     std::size_t count = 0;
     for (uint32_t r = 0; r < m_runs.size(); ++r) {
-        firsts.push_back({order.Of(m_runs[r].At(0), hint), r});
+        const int32_t f = m_runs[r].folder;
+        holders[r] = f == kNone ? nullptr : folders[std::size_t(moved[std::size_t(f)])];
+        firsts.push_back({FirstOf(m_runs[r], order, hint, holders[r]), r});
         count += m_runs[r].count;
     }
     std::sort(firsts.begin(), firsts.end());
@@ -105,13 +108,16 @@ void CMoveSide::Sort(const CFileOrder& order) {
             ownFirst[std::size_t(folder)] = uint32_t(topics.size());
         }
         m_places.push_back({uint32_t(topics.size()), uint32_t(topics.size()) + run.count,
-                            order.Holder(run.At(0))});
+                            holders[firsts[k].second]});
         for (uint32_t i = 0; i < run.count; ++i) {
             topics.push_back(run.At(i));
             holder.push_back(folder);
         }
-        apart = apart &&
-                (k + 1 == firsts.size() || order.Of(run.At(run.count - 1)) < firsts[k + 1].first);
+        // A folder's topics lie one after another in the file; a list's last
+        // is looked up in the array of its first.
+        const uint64_t last =
+            run.array ? firsts[k].first + run.count - 1 : order.Of(run.At(run.count - 1), hint);
+        apart = apart && (k + 1 == firsts.size() || last < firsts[k + 1].first);
     }
     m_runs = {};
     if (!apart) {
@@ -187,6 +193,16 @@ void CMoveSide::Sort(const CFileOrder& order) {
     text = std::make_unique_for_overwrite<uint64_t[]>(topics.size());
     topicTaken.assign(topics.size(), 0);
     folderTaken.assign(folders.size(), 0);
+}
+
+uint64_t CMoveSide::FirstOf(const CRun& run, const CFileOrder& order, std::size_t& hint,
+                            const HelpFolder*& holder) {
+    if (holder) {
+        return order.FirstTopicOf(holder);
+    }
+    const uint64_t first = order.Of(run.list[0], hint);
+    holder = order.HolderAt(hint);
+    return first;
 }
 
 int32_t CMoveSide::FolderAt(const HelpFolder* folder) const {

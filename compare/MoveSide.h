@@ -94,6 +94,10 @@ private:
 
         IOLib::Topic* At(uint32_t i) const { return array ? array + i : list[i]; }
     };
+    // Where a run begins in the file: a gathered folder's run (`holder` its
+    // folder) is that folder's topics; a list's holder is found too.
+    static uint64_t FirstOf(const CRun& run, const CFileOrder& order, std::size_t& hint,
+                            const IOLib::HelpFolder*& holder);
     // A removed or added folder with all it holds: a run of the folders gathered.
     struct CTree {
         uint32_t first;

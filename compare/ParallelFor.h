@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <vector>
 
 #include "compare/WorkerPool.h"
@@ -35,6 +36,30 @@ void ParallelFor(std::size_t count, Work work, std::size_t worthAThread = 4096) 
             }
         },
         &work);
+}
+
+// Calls `work(i)` for every i below `count`, a few large tasks, each on a
+// thread of its own where one is free. `work` may throw: once every call has
+// returned, what the first of them (in the order of i) threw is thrown here.
+template <class Work>
+void ParallelTasks(std::size_t count, Work work) {
+    std::vector<std::exception_ptr> failures(count);
+    constexpr std::size_t kEachOnAThread = 1;
+    ParallelFor(
+        count,
+        [&](std::size_t i) {
+            try {
+                work(i);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        },
+        kEachOnAThread);
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
 }
 
 // What `part(i, out)` makes for every i below `parts`, in the order of i,

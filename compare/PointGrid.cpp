@@ -3,13 +3,41 @@
 #include <algorithm>
 #include <utility>
 
-CPointGrid::CPointGrid(const std::vector<uint32_t>& ys, uint32_t bound) : m_nSize(ys.size()) {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Bit j set where bit `bit` of ys[j] is, for the `count` (at most 64) values.
+uint64_t BitsOfWord(const uint32_t* ys, std::size_t count, int bit) {
+    uint64_t set = 0;
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    // Four at a time: the bit shifted to the top of each lane, whose sign
+    // bits one instruction gathers.
+    const __m128i shift = _mm_cvtsi32_si128(31 - bit);
+    for (; j + 4 <= count; j += 4) {
+        const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + j));
+        const int signs = _mm_movemask_ps(_mm_castsi128_ps(_mm_sll_epi32(lanes, shift)));
+        set |= uint64_t(unsigned(signs)) << j;
+    }
+#endif
+    for (; j < count; ++j) {
+        set |= uint64_t((ys[j] >> bit) & 1) << j;
+    }
+    return set;
+}
+
+}  // namespace
+
+CPointGrid::CPointGrid(std::vector<uint32_t> ys, uint32_t bound) : m_nSize(ys.size()) {
     int levels = 0;
     while (levels < 32 && (uint64_t(1) << levels) < bound) {
         ++levels;
     }
     const std::size_t words = (m_nSize + 63) / 64;
-    std::vector<uint32_t> here(ys);
+    std::vector<uint32_t> here(std::move(ys));
     std::vector<uint32_t> below(m_nSize);
     m_levels.resize(std::size_t(levels));
     for (int l = 0; l < levels; ++l) {
@@ -17,15 +45,15 @@ CPointGrid::CPointGrid(const std::vector<uint32_t>& ys, uint32_t bound) : m_nSiz
         Level& level = m_levels[std::size_t(l)];
         level.words.assign(words + 1, Word{0, 0});
         for (std::size_t w = 0; w < words; ++w) {
-            uint64_t set = 0;
-            const std::size_t end = std::min(m_nSize, 64 * w + 64);
-            for (std::size_t i = 64 * w; i < end; ++i) {
-                set |= uint64_t((here[i] >> bit) & 1) << (i % 64);
-            }
+            const uint64_t set =
+                BitsOfWord(here.data() + 64 * w, std::min<std::size_t>(64, m_nSize - 64 * w), bit);
             level.words[w].bits = set;
-            level.words[w + 1].ranks = level.words[w].ranks + BitsSet(set);
+            level.words[w + 1].ranks = level.words[w].ranks + BitsSet<false>(set);
         }
         level.zeros = m_nSize - std::size_t(level.words[words].ranks);
+        if (l + 1 == levels) {
+            break;  // no level below to deal the points to
+        }
         // A stable deal, those without the bit first, without a branch.
         std::size_t ones = 0;
         for (std::size_t i = 0; i < m_nSize; ++i) {
@@ -37,77 +65,141 @@ CPointGrid::CPointGrid(const std::vector<uint32_t>& ys, uint32_t bound) : m_nSiz
     }
 }
 
-uint32_t CPointGrid::KthLeast(std::size_t x0, std::size_t x1, std::size_t k) const {
-    uint32_t value = 0;
+template <bool kInOne>
+[[gnu::always_inline]] inline void CPointGrid::KthLeastOf(const CKthQuestion* questions,
+                                                          std::size_t count,
+                                                          uint32_t* values) const {
+    for (std::size_t first = 0; first < count; first += kLanes) {
+        const std::size_t lanes = std::min(kLanes, count - first);
+        std::size_t x0[kLanes], x1[kLanes], k[kLanes];
+        uint32_t value[kLanes] = {};
+        for (std::size_t q = 0; q < lanes; ++q) {
+            x0[q] = questions[first + q].x0;
+            x1[q] = questions[first + q].x1;
+            k[q] = questions[first + q].k;
+        }
+        for (std::size_t l = 0; l < m_levels.size(); ++l) {
+            const Level& level = m_levels[l];
+            const uint32_t bit = uint32_t(1) << (m_levels.size() - 1 - l);
+            // Without branches: which way each question goes is a coin toss.
+            for (std::size_t q = 0; q < lanes; ++q) {
+                const std::size_t ones0 = Ones<kInOne>(level, x0[q]);
+                const std::size_t ones1 = Ones<kInOne>(level, x1[q]);
+                const std::size_t zerosIn = (x1[q] - x0[q]) - (ones1 - ones0);
+                const bool set = k[q] >= zerosIn;
+                k[q] -= set ? zerosIn : 0;
+                value[q] |= set ? bit : 0;
+                x0[q] = set ? level.zeros + ones0 : x0[q] - ones0;
+                x1[q] = set ? level.zeros + ones1 : x1[q] - ones1;
+            }
+        }
+        std::copy(value, value + lanes, values + first);
+    }
+}
+
+bool CPointGrid::Beyond(uint32_t y) const {
+    return m_levels.size() < 32 && y >> m_levels.size() != 0;
+}
+
+template <bool kInOne>
+[[gnu::always_inline]] inline void CPointGrid::CountBelow(std::size_t count, const std::size_t* x0s,
+                                                          const std::size_t* x1s,
+                                                          const uint32_t* ys,
+                                                          std::size_t* counts) const {
+    std::size_t x0[kLanes], x1[kLanes];
+    for (std::size_t q = 0; q < count; ++q) {
+        x0[q] = x0s[q];
+        x1[q] = x1s[q];
+        counts[q] = 0;
+    }
     for (std::size_t l = 0; l < m_levels.size(); ++l) {
         const Level& level = m_levels[l];
-        const std::size_t ones0 = Ones(level, x0);
-        const std::size_t ones1 = Ones(level, x1);
-        const std::size_t zerosIn = (x1 - x0) - (ones1 - ones0);
-        if (k < zerosIn) {
-            x0 -= ones0;
-            x1 -= ones1;
-        } else {
-            k -= zerosIn;
-            value |= uint32_t(1) << (m_levels.size() - 1 - l);
-            x0 = level.zeros + ones0;
-            x1 = level.zeros + ones1;
+        const std::size_t shift = m_levels.size() - 1 - l;
+        for (std::size_t q = 0; q < count; ++q) {
+            const std::size_t ones0 = Ones<kInOne>(level, x0[q]);
+            const std::size_t ones1 = Ones<kInOne>(level, x1[q]);
+            const bool set = (ys[q] >> shift) & 1;
+            counts[q] += set ? (x1[q] - x0[q]) - (ones1 - ones0) : 0;
+            x0[q] = set ? level.zeros + ones0 : x0[q] - ones0;
+            x1[q] = set ? level.zeros + ones1 : x1[q] - ones1;
         }
     }
-    return value;
+    for (std::size_t q = 0; q < count; ++q) {
+        if (Beyond(ys[q])) {
+            counts[q] = x1s[q] - x0s[q];
+        }
+    }
 }
 
-std::size_t CPointGrid::Step(const Level& level, std::size_t ones0, std::size_t ones1, bool set,
-                             std::size_t& x0, std::size_t& x1) {
-    const std::size_t zerosIn = (x1 - x0) - (ones1 - ones0);
-    if (set) {
-        x0 = level.zeros + ones0;
-        x1 = level.zeros + ones1;
-        return zerosIn;
+template <bool kInOne>
+[[gnu::always_inline]] inline void CPointGrid::CountEachOf(const CCountQuestion* questions,
+                                                           std::size_t count,
+                                                           std::size_t* counts) const {
+    // Two descents a question: below y1 and below y0.
+    constexpr std::size_t kPerBatch = kLanes / 2;
+    for (std::size_t first = 0; first < count; first += kPerBatch) {
+        const std::size_t batch = std::min(kPerBatch, count - first);
+        std::size_t x0[kLanes], x1[kLanes], below[kLanes];
+        uint32_t ys[kLanes];
+        for (std::size_t q = 0; q < batch; ++q) {
+            const CCountQuestion& question = questions[first + q];
+            x0[2 * q] = x0[2 * q + 1] = question.x0;
+            x1[2 * q] = x1[2 * q + 1] = question.x1;
+            ys[2 * q] = question.y1;
+            ys[2 * q + 1] = question.y0;
+        }
+        CountBelow<kInOne>(2 * batch, x0, x1, ys, below);
+        for (std::size_t q = 0; q < batch; ++q) {
+            const CCountQuestion& question = questions[first + q];
+            counts[first + q] = question.y0 >= question.y1 ? 0 : below[2 * q] - below[2 * q + 1];
+        }
     }
-    x0 -= ones0;
-    x1 -= ones1;
-    return 0;
 }
 
-std::size_t CPointGrid::CountBelow(std::size_t x0, std::size_t x1, uint32_t y) const {
-    if (m_levels.size() < 32 && y >> m_levels.size() != 0) {
-        return x1 - x0;  // above every y there can be
-    }
-    std::size_t count = 0;
-    for (std::size_t l = 0; l < m_levels.size(); ++l) {
-        const Level& level = m_levels[l];
-        const bool set = (y >> (m_levels.size() - 1 - l)) & 1;
-        count += Step(level, Ones(level, x0), Ones(level, x1), set, x0, x1);
-    }
-    return count;
+// The processors the program is built for need not count set bits in one
+// instruction (POPCNT on x86-64); the descents, nearly all counting, are
+// made a second time for those that can, and picked when first asked.
+#if defined(__x86_64__)
+#define COUNTS_IN_ONE __attribute__((target("popcnt")))
+namespace {
+bool CountsInOne() {
+    static const bool counts = __builtin_cpu_supports("popcnt");
+    return counts;
+}
+}  // namespace
+#else
+#define COUNTS_IN_ONE
+namespace {
+bool CountsInOne() {
+    return true;  // the compiler's count is one instruction where there is one
+}
+}  // namespace
+#endif
+
+COUNTS_IN_ONE void CPointGrid::KthLeastInOne(const CKthQuestion* questions, std::size_t count,
+                                             uint32_t* values) const {
+    KthLeastOf<true>(questions, count, values);
 }
 
-std::size_t CPointGrid::Count(std::size_t x0, std::size_t x1, uint32_t y0, uint32_t y1) const {
-    if (y0 >= y1) {
-        return 0;
+COUNTS_IN_ONE void CPointGrid::CountEachInOne(const CCountQuestion* questions, std::size_t count,
+                                              std::size_t* counts) const {
+    CountEachOf<true>(questions, count, counts);
+}
+
+void CPointGrid::KthLeastEach(const CKthQuestion* questions, std::size_t count,
+                              uint32_t* values) const {
+    if (CountsInOne()) {
+        KthLeastInOne(questions, count, values);
+    } else {
+        KthLeastOf<false>(questions, count, values);
     }
-    if (m_levels.size() < 32 && y1 >> m_levels.size() != 0) {
-        return (x1 - x0) - CountBelow(x0, x1, y0);
+}
+
+void CPointGrid::CountEach(const CCountQuestion* questions, std::size_t count,
+                           std::size_t* counts) const {
+    if (CountsInOne()) {
+        CountEachInOne(questions, count, counts);
+    } else {
+        CountEachOf<false>(questions, count, counts);
     }
-    // The descents for y1 and y0 in step: one reading of a level serves both
-    // while the two bounds agree in their high bits, as near ones mostly do.
-    std::size_t count = 0;
-    std::size_t a0 = x0, a1 = x1;  // below y1
-    std::size_t b0 = x0, b1 = x1;  // below y0
-    bool together = true;
-    for (std::size_t l = 0; l < m_levels.size(); ++l) {
-        const Level& level = m_levels[l];
-        const int bit = int(m_levels.size() - 1 - l);
-        const std::size_t onesA0 = Ones(level, a0);
-        const std::size_t onesA1 = Ones(level, a1);
-        const std::size_t onesB0 = together ? onesA0 : Ones(level, b0);
-        const std::size_t onesB1 = together ? onesA1 : Ones(level, b1);
-        const bool up = (y1 >> bit) & 1;
-        const bool down = (y0 >> bit) & 1;
-        count += Step(level, onesA0, onesA1, up, a0, a1);
-        count -= Step(level, onesB0, onesB1, down, b0, b1);
-        together = together && up == down;
-    }
-    return count;
 }

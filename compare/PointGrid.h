@@ -16,16 +16,29 @@
 class CPointGrid {
 public:
     // The points (x, ys[x]); every y below `bound`.
-    CPointGrid(const std::vector<uint32_t>& ys, uint32_t bound);
+    CPointGrid(std::vector<uint32_t> ys, uint32_t bound);
 
     std::size_t GetSize() const { return m_nSize; }
 
-    // The number of points with x in [x0, x1) and y in [y0, y1).
-    std::size_t Count(std::size_t x0, std::size_t x1, uint32_t y0, uint32_t y1) const;
-
-    // The k-th least y (from 0) among the points with x in [x0, x1); k must be
-    // below x1 - x0.
-    uint32_t KthLeast(std::size_t x0, std::size_t x1, std::size_t k) const;
+    // Questions about the points with x in [x0, x1), answered many at once:
+    // the steps of all go level by level together, so that their reads from
+    // memory overlap instead of each waiting for the one before.
+    //
+    // How many have y in [y0, y1).
+    struct CCountQuestion {
+        std::size_t x0;
+        std::size_t x1;
+        uint32_t y0;
+        uint32_t y1;
+    };
+    void CountEach(const CCountQuestion* questions, std::size_t count, std::size_t* counts) const;
+    // Their k-th least y (from 0); k must be below x1 - x0.
+    struct CKthQuestion {
+        std::size_t x0;
+        std::size_t x1;
+        std::size_t k;
+    };
+    void KthLeastEach(const CKthQuestion* questions, std::size_t count, uint32_t* values) const;
 
 private:
     struct Word {
@@ -37,31 +50,48 @@ private:
         std::size_t zeros = 0;    // points without the bit, which come first below
     };
 
-    // The set bits of a word, inline: the processors the program is built for
-    // need not count them in one instruction, and a call to the compiler's
-    // helper costs more than this.
-    static unsigned BitsSet(uint64_t x) {
-        x = x - ((x >> 1) & 0x5555555555555555ull);
-        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-        return unsigned((x * 0x0101010101010101ull) >> 56);
+    // The set bits of a word: in one instruction where the processor has one
+    // (`kInOne`), else in a few steps inline, as the processors the program
+    // is built for need not have it and a call to the compiler's helper
+    // costs more than these steps.
+    template <bool kInOne>
+    [[gnu::always_inline]] static unsigned BitsSet(uint64_t x) {
+        if constexpr (kInOne) {
+            return unsigned(__builtin_popcountll(x));
+        } else {
+            x = x - ((x >> 1) & 0x5555555555555555ull);
+            x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+            x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+            return unsigned((x * 0x0101010101010101ull) >> 56);
+        }
     }
 
     // The set bits of a level before position i.
-    static std::size_t Ones(const Level& level, std::size_t i) {
+    template <bool kInOne>
+    [[gnu::always_inline]] static std::size_t Ones(const Level& level, std::size_t i) {
         const Word& word = level.words[i / 64];
-        const uint64_t below = i % 64 == 0 ? 0 : word.bits << (64 - i % 64);
-        return std::size_t(word.ranks) + BitsSet(below);
+        const uint64_t below = word.bits & ((uint64_t(1) << (i % 64)) - 1);
+        return std::size_t(word.ranks) + BitsSet<kInOne>(below);
     }
 
-    // One level down for the points of [x0, x1) on the side of `set`, the
-    // level's bit; returns how many lie below that side (those without the
-    // bit, when it is set).
-    static std::size_t Step(const Level& level, std::size_t ones0, std::size_t ones1, bool set,
-                            std::size_t& x0, std::size_t& x1);
+    // Questions in flight at once: enough reads to cover the wait for memory.
+    static constexpr std::size_t kLanes = 8;
 
-    // The points with x in [x0, x1) and y below `y`.
-    std::size_t CountBelow(std::size_t x0, std::size_t x1, uint32_t y) const;
+    // Whether y lies above every y the levels can hold.
+    bool Beyond(uint32_t y) const;
+    // The points with x in [x0s[q], x1s[q]) and y below ys[q], for `count`
+    // (at most kLanes) questions q.
+    template <bool kInOne>
+    void CountBelow(std::size_t count, const std::size_t* x0s, const std::size_t* x1s,
+                    const uint32_t* ys, std::size_t* counts) const;
+    template <bool kInOne>
+    void KthLeastOf(const CKthQuestion* questions, std::size_t count, uint32_t* values) const;
+    template <bool kInOne>
+    void CountEachOf(const CCountQuestion* questions, std::size_t count, std::size_t* counts) const;
+    // The same with the processor's instruction that counts set bits.
+    void KthLeastInOne(const CKthQuestion* questions, std::size_t count, uint32_t* values) const;
+    void CountEachInOne(const CCountQuestion* questions, std::size_t count,
+                        std::size_t* counts) const;
 
     std::size_t m_nSize = 0;
     std::vector<Level> m_levels;  // from the top bit down

@@ -1,5 +1,6 @@
 #include "compare/TopicSimilarity.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -74,11 +75,26 @@ bool CommonBytesIfAlike(const Topic& a, const Topic& b, uint32_t& common, uint32
     const std::string x = Joined(a, options);
     const std::string y = Joined(b, options);
     total = static_cast<uint32_t>(x.size() + y.size());
-    const std::string_view shorter = x.size() <= y.size() ? x : y;
-    const std::string_view longer = x.size() <= y.size() ? y : x;
-    if ((shorter.size() + 63) / 64 * longer.size() <= kMostCountSteps &&
-        100 * uint64_t(BitParallelCommon(shorter, longer)) * 2 <
-            uint64_t(kMoveSimilarityPercent) * (x.size() + y.size())) {
+    // A common start and end are part of the longest common subsequence:
+    // only what lies between them is counted.
+    const std::size_t most = std::min(x.size(), y.size());
+    std::size_t start = 0;
+    while (start < most && x[start] == y[start]) {
+        ++start;
+    }
+    std::size_t end = 0;
+    while (end < most - start && x[x.size() - 1 - end] == y[y.size() - 1 - end]) {
+        ++end;
+    }
+    const std::string_view xMiddle = std::string_view(x).substr(start, x.size() - start - end);
+    const std::string_view yMiddle = std::string_view(y).substr(start, y.size() - start - end);
+    const std::string_view shorter = xMiddle.size() <= yMiddle.size() ? xMiddle : yMiddle;
+    const std::string_view longer = xMiddle.size() <= yMiddle.size() ? yMiddle : xMiddle;
+    const auto alike = [&](uint64_t bytes) {
+        return 100 * bytes * 2 >= uint64_t(kMoveSimilarityPercent) * (x.size() + y.size());
+    };
+    if (!alike(start + end) && (shorter.size() + 63) / 64 * longer.size() <= kMostCountSteps &&
+        !alike(start + end + BitParallelCommon(shorter, longer))) {
         return false;
     }
     common = 0;

@@ -22,10 +22,15 @@ public:
         return *this;
     }
 
+    // The low four bytes and the high two, put together in registers: six
+    // bytes copied into a word on the stack make the processor wait for the
+    // two narrow stores before the wide load that reads them back.
     T* Get() const {
-        uint64_t bits = 0;
-        std::memcpy(&bits, m_bytes, kBytes);
-        return reinterpret_cast<T*>(static_cast<uintptr_t>(bits));
+        uint32_t low = 0;
+        uint16_t high = 0;
+        std::memcpy(&low, m_bytes, sizeof low);
+        std::memcpy(&high, m_bytes + sizeof low, sizeof high);
+        return reinterpret_cast<T*>(static_cast<uintptr_t>(uint64_t(high) << 32 | low));
     }
     operator T*() const { return Get(); }  // NOLINT: stands in for a plain pointer
     T* operator->() const { return Get(); }
@@ -45,6 +50,7 @@ private:
     }
 
     static_assert(sizeof(uintptr_t) == 8, "packed pointers are made for 64-bit hosts");
+    static_assert(sizeof(uint32_t) + sizeof(uint16_t) == kBytes, "the two parts fill the bytes");
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
                   "the low six bytes of an address are its first six");
 

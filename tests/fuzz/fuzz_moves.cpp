@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (move.GetSimilarityPercent() < kMoveSimilarityPercent) {
                 Fail("a moved topic is less similar than the least similarity");
             }
-            move.GetDiff().GetScript(TOPIC_FIELD_TEXT, {});
+            if (move.TextsDiffer()) {
+                move.GetDiff().GetScript(TOPIC_FIELD_TEXT, {});
+            }
         }
     } catch (const char* message) {
         Fail(message);  // memory does not run out at these sizes

@@ -161,7 +161,12 @@ TEST(ReportWriterThreads, ManyThreadsWriteWhatOneWrites) {
     CMoves moves;
     DetectMoves(*oldHelp, *newHelp, root, moves);
     ASSERT_EQ(moves.GetTopicMoves().size(), 48u);
-    moves.GetTopicMoves()[1].GetDiff().GetScript(TOPIC_FIELD_TITLE, {});
+    for (const CTopicMove& move : moves.GetTopicMoves()) {
+        if (move.TextsDiffer()) {
+            move.GetDiff().GetScript(TOPIC_FIELD_TITLE, {});
+            break;
+        }
+    }
     auto write = [&](unsigned threads, int format, const CMoves* found) {
         const ReportStyle style{format == 0, FieldMarkup::Brackets, 2, threads};
         std::ostringstream out;

@@ -422,23 +422,23 @@ private:
         }
         const bool here = item.state == ItemState::MovedHere;
         std::string move;
-        const CFolderPath* path = nullptr;
+        CFolderPath path;
         std::string_view label;
         if (const CTopicMove* topicMove = item.topicMove) {
             move = "t" + std::to_string(topicMove - m_pMoves->GetTopicMoves().data());
-            path = here ? &topicMove->GetOldPath() : &topicMove->GetNewPath();
+            path = here ? topicMove->GetOldPath() : topicMove->GetNewPath();
             label = FirstWordOf((here ? topicMove->GetOld() : topicMove->GetNew())->title);
         } else {
             const CFolderMove* folderMove = item.folderMove;
             move = "f" + std::to_string(folderMove - m_pMoves->GetFolderMoves().data());
-            path = here ? &folderMove->GetOldPath() : &folderMove->GetNewPath();
+            path = here ? folderMove->GetOldPath() : folderMove->GetNewPath();
             label = (here ? folderMove->GetOld() : folderMove->GetNew())->name.View();
         }
         const std::string prefix = "p" + std::to_string(m_pair) + "m" + move;
         m_buffer += "<div class=mv id=\"" + prefix + (here ? "h" : "a") + "\">";
         m_buffer += MoveWords(item);
         m_buffer += "<a class=mvl href=\"#" + prefix + (here ? "a" : "h") + "\">";
-        for (std::string_view name : *path) {
+        for (std::string_view name : path) {
             AppendHtmlText(m_buffer, name);
             m_buffer += '/';
         }
