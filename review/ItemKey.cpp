@@ -1,62 +1,67 @@
 #include "review/ItemKey.h"
 
-#include "compare/LabelPath.h"
-#include "compare/Matching.h"
+#include <charconv>
 
 namespace {
 
-constexpr char kSeparator = '/';
 constexpr char kFolderMark = 'F';
 constexpr char kTopicMark = 'T';
 constexpr char kLabelMark = ':';
 
+// One step of a key, as AppendItemKeyStep writes it.
+bool ParseStep(std::string_view step, CItemKey& out) {
+    if (step.empty() || (step[0] != kFolderMark && step[0] != kTopicMark)) {
+        return false;
+    }
+    out.folder = step[0] == kFolderMark;
+    const std::size_t mark = step.find(kLabelMark);
+    if (mark == std::string_view::npos) {
+        return false;
+    }
+    // The occurrence in decimal as written: no sign, no leading zero.
+    const std::string_view digits = step.substr(1, mark - 1);
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) {
+        return false;
+    }
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), out.occurrence);
+    return error == std::errc() && end == digits.data() + digits.size() &&
+           UnescapePathLabel(step.substr(mark + 1), out.label);
+}
+
 }  // namespace
 
-namespace ItemKeyDetail {
-
-void AppendStep(std::string& key, const CItemStep& step) {
+void AppendItemKeyStep(std::string& key, const CItemStep& step) {
     if (!key.empty()) {
-        key += kSeparator;
+        key += kPathSeparator;
     }
     key += step.folder ? kFolderMark : kTopicMark;
     key += std::to_string(step.occurrence);
     key += kLabelMark;
-    // The label escaped as a path of one label.
-    std::string label;
-    AppendPathLabel(label, step.label);
-    key += label;
+    AppendEscapedLabel(key, step.label);
 }
-
-void AppendLabel(std::string& path, std::string_view label) {
-    AppendPathLabel(path, label);
-}
-
-}  // namespace ItemKeyDetail
 
 std::string MakeItemKey(std::span<const CItemStep> steps) {
     std::string key;
     for (const CItemStep& step : steps) {
-        ItemKeyDetail::AppendStep(key, step);
+        AppendItemKeyStep(key, step);
     }
     return key;
 }
 
-std::string_view ItemLabel(const CDiffItem& item) {
-    if (item.IsFolder()) {
-        return item.GetFolder()->name.View();
-    }
-    return FirstWordOf(item.GetTopic()->title);
-}
-
-CItemStep StepOf(const CDiffItem& parent, const CDiffItem& child) {
-    CItemStep step{child.IsFolder(), ItemLabel(child), 0};
-    bool found = false;
-    parent.ForEachChild([&](const CDiffItem& sibling) {
-        if (found || sibling == child) {
-            found = true;
-            return;
+bool ParseItemKey(std::string_view key, ItemKeyPath& steps) {
+    steps.clear();
+    for (;;) {
+        // A step ends where its label does.
+        const std::size_t end = PathLabelEnd(key);
+        CItemKey step;
+        if (!ParseStep(key.substr(0, end), step)) {
+            return false;
         }
-        step.occurrence += sibling.IsFolder() == step.folder && ItemLabel(sibling) == step.label;
-    });
-    return step;
+        steps.push_back(std::move(step));
+        if (end == key.size()) {
+            return true;
+        }
+        key.remove_prefix(end + 1);
+    }
 }

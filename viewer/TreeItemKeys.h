@@ -1,14 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "session/ComparisonSession.h"
+#include "session/ItemKeys.h"
 
 // The review keys (review/ItemKey.h) of the nodes of a session's tree as it
-// is laid out, made when first asked for, a folder's children together
-// (their occurrences), and the node of a key back. Node numbers hold until
+// is laid out, made when first asked for from the steps of the tree's keys
+// (session/ItemKeys.h), and the node of a key back. Node numbers hold until
 // the tree is laid out anew: Clear when that begins, and when it ends.
 class CTreeItemKeys {
 public:
@@ -23,10 +24,11 @@ public:
     void Clear();
 
 private:
-    void MakeChildKeys(ItemNode parent) const;
+    // The steps of the session's tree, made anew for another tree.
+    CItemKeys& Steps() const;
 
     const CComparisonSession& m_session;
+    mutable std::unique_ptr<CItemKeys> m_pSteps;
+    mutable const CItemTree* m_pTree = nullptr;  // whose steps and keys these are
     mutable std::unordered_map<ItemNode, std::string> m_keys;
-    mutable std::unordered_map<std::string, ItemNode> m_nodes;
-    mutable std::unordered_set<ItemNode> m_madeParents;  // whose children have their keys
 };

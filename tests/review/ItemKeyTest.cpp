@@ -105,6 +105,54 @@ TEST(ItemKey, StepOfAnItemAgreesWithTheWalk) {
     EXPECT_GE(fromWalk.size(), 4u);
 }
 
+// A key reads back into the steps it was written from, and nothing else reads
+// as a key, so that a key from a file that no walk writes finds no item.
+TEST(ItemKey, ReadsBackExactlyTheKeysItWrites) {
+    const auto pair = Compare(kOld, kNew);
+    ItemKeyPath steps;
+    for (const auto& [key, difference] : Keys(*pair)) {
+        ASSERT_TRUE(ParseItemKey(key, steps)) << key;
+        std::vector<CItemStep> views;
+        for (const CItemKey& step : steps) {
+            views.push_back(step.Step());
+        }
+        EXPECT_EQ(MakeItemKey(views), key);
+    }
+    ASSERT_TRUE(ParseItemKey("F0:A\\/B/T4294967295:t\\\\/F0:/T0:a:b", steps));
+    EXPECT_EQ(
+        steps,
+        (ItemKeyPath{
+            {true, "A/B", 0}, {false, "t\\", 4294967295u}, {true, "", 0}, {false, "a:b", 0}}));
+
+    const struct {
+        const char* text;
+        const char* why;
+    } kNotKeys[] = {
+        {"", "no step at all"},
+        {"*", "the window's key of the root"},
+        {"F0", "no label"},
+        {"F0a", "no mark before the label"},
+        {"X0:a", "no kind"},
+        {"f0:a", "a kind in lower case"},
+        {"F:a", "no occurrence"},
+        {"F00:a", "a leading zero"},
+        {"F01:a", "a leading zero"},
+        {"F-1:a", "a sign"},
+        {"F+1:a", "a sign"},
+        {"F 1:a", "a blank"},
+        {"F4294967296:a", "beyond 32 bits"},
+        {"F0:a/", "an empty step at the end"},
+        {"/F0:a", "an empty step at the start"},
+        {"F0:a//T0:b", "an empty step between"},
+        {"F0:a/T0", "a step without a label after one with"},
+        {"F0:a\\", "a backslash at the end"},
+        {"F0:a\\b", "a backslash before anything but a slash or a backslash"},
+    };
+    for (const auto& notKey : kNotKeys) {
+        EXPECT_FALSE(ParseItemKey(notKey.text, steps)) << notKey.why << ": " << notKey.text;
+    }
+}
+
 TEST(ItemKey, CountsTheReviewByTheTopicsThatDiffer) {
     const auto pair = Compare(kOld, kNew);
     CReviewMarks marks;

@@ -1,9 +1,11 @@
 // Each method of the engine on its own gives the script of the engine's rule
 // (xdiff.h) for what it is given: the O(NP) search with either side the
-// shorter, and the banded bit-parallel LCS with its table of patterns and with
+// shorter, the banded bit-parallel LCS with its table of patterns and with
 // the positions of the symbols instead, from guesses below, at and above the
-// distance. The pairs have no common head, which the rule leaves to the engine
-// around them.
+// distance, the embedding of a shorter side contained in the longer, and the
+// records that cannot match set aside before another method marks the rest.
+// The pairs have no common head, which the rule leaves to the engine around
+// them.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,10 @@
 #include "tests/support/RuleScript.h"
 #include "tests/xdiff/XdiffHarness.h"
 #include "xdiff/BitParallelLcs.h"
+#include "xdiff/Embedding.h"
 #include "xdiff/NpSearch.h"
 #include "xdiff/Records.h"
+#include "xdiff/SetAside.h"
 
 namespace {
 
@@ -111,6 +115,103 @@ TEST_F(MethodsTest, EachMethodGivesTheScriptOfTheRule) {
                 << "positions, guess " << guess;
         }
     }
+}
+
+// A shorter side that is a subsequence of the longer is embedded as the rule
+// matches it, either way round; one that is not leaves every mark clear.
+TEST_F(MethodsTest, TheEmbeddingGivesTheScriptOfTheRuleOrNothing) {
+    std::mt19937 random(2027);
+    for (int round = 0; round < 400; ++round) {
+        const int symbols = 2 + static_cast<int>(random() % 6);
+        CPair pair = RandomPair(random, symbols, round % 10 == 0 ? 700 : 60);
+        // Half the rounds: the new side becomes the old one with records
+        // dropped, its first record (the old side's own symbol) kept apart.
+        const bool contained = round % 2 == 0;
+        if (contained) {
+            pair.newSymbols.assign(1, symbols + 1);
+            for (std::size_t i = 1; i < pair.oldSymbols.size(); ++i) {
+                if (random() % 4 != 0) {
+                    pair.newSymbols.push_back(pair.oldSymbols[i]);
+                }
+            }
+            pair.oldSymbols.insert(pair.oldSymbols.begin() + 1, symbols + 1);
+        }
+        if (round % 4 < 2) {
+            std::swap(pair.oldSymbols, pair.newSymbols);
+        }
+        const auto n = static_cast<long>(pair.oldSymbols.size());
+        const auto m = static_cast<long>(pair.newSymbols.size());
+        if (n == m) {
+            continue;
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        CRuleMarks marks{std::vector<char>(pair.oldSymbols.size(), 0),
+                         std::vector<char>(pair.newSymbols.size(), 0)};
+        const CClassRecords records(pair.oldSymbols.data(), pair.newSymbols.data(), symbols + 2);
+        const bool embedded =
+            MarkEmbedding(records, n, m, {marks.deleted.data(), marks.inserted.data()});
+        if (contained) {
+            ASSERT_TRUE(embedded);
+        }
+        if (embedded) {
+            ASSERT_TRUE(marks == RuleScriptMarks(pair.oldSymbols, pair.newSymbols));
+        } else {
+            ASSERT_TRUE(marks == (CRuleMarks{std::vector<char>(pair.oldSymbols.size(), 0),
+                                             std::vector<char>(pair.newSymbols.size(), 0)}));
+        }
+    }
+}
+
+// Old records whose symbol the new side lacks are set aside when they are
+// many, and the script of the rest, marked by the search, is the rule's.
+TEST_F(MethodsTest, SettingAsideWhatCannotMatchKeepsTheScriptOfTheRule) {
+    std::mt19937 random(2028);
+    int setAside = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int symbols = 2 + static_cast<int>(random() % 6);
+        CPair pair = RandomPair(random, symbols, round % 10 == 0 ? 700 : 60);
+        // Symbols of the old side only, in a share of its records that
+        // grows from round to round.
+        const int alone = symbols + 2;
+        for (std::size_t i = 1; i < pair.oldSymbols.size(); ++i) {
+            if (static_cast<int>(random() % 400) < round) {
+                pair.oldSymbols[i] = alone + static_cast<int>(random() % 3);
+            }
+        }
+        const auto n = static_cast<long>(pair.oldSymbols.size());
+        const auto m = static_cast<long>(pair.newSymbols.size());
+        SCOPED_TRACE("round " + std::to_string(round));
+        CRuleMarks marks{std::vector<char>(pair.oldSymbols.size(), 0),
+                         std::vector<char>(pair.newSymbols.size(), 0)};
+        const CClassRecords records(pair.oldSymbols.data(), pair.newSymbols.data(), alone + 3);
+        auto bySearch = [&](const CClassRecords& rest, long kept, long newCount,
+                            const CEditMarks& restMarks) {
+            if (kept == 0) {
+                std::fill(restMarks.m_pInserted, restMarks.m_pInserted + newCount, 1);
+                return true;
+            }
+            const bool oldShorter = kept <= newCount;
+            const CClassRecords view = oldShorter ? rest : rest.Swapped();  // the search keeps it
+            CNpSearch<CClassRecords> search(view, oldShorter ? kept : newCount,
+                                            oldShorter ? newCount : kept, oldShorter);
+            search.Init();
+            if (!search.Run(oldShorter ? kept : newCount) || !search.Found()) {
+                return false;
+            }
+            search.Trace(oldShorter ? restMarks
+                                    : CEditMarks{restMarks.m_pInserted, restMarks.m_pDeleted});
+            return true;
+        };
+        bool failed = true;
+        if (MarkWithoutUnmatchable(records, n, m, {marks.deleted.data(), marks.inserted.data()},
+                                   bySearch, failed)) {
+            ++setAside;
+            ASSERT_TRUE(marks == RuleScriptMarks(pair.oldSymbols, pair.newSymbols));
+        }
+        ASSERT_FALSE(failed);
+    }
+    // Most rounds have records enough to set aside.
+    EXPECT_GT(setAside, 300);
 }
 
 }  // namespace
