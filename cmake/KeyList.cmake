@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The list of keys (res/keys.txt, its format described at its top) as the text
 # of a manual page's section.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every library offers its headers through a directory of its own in the build
 # tree, holding only a link to its source folder. A target therefore finds the
 # headers of exactly the libraries it links (PUBLIC ones passed on), and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/MovePlaces.h"
 
 CSidePlaces::CSidePlaces(const CMoveSide& side, const CFileOrder& order, CMoves& moves)

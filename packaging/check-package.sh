@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-package.sh PACKAGE.deb: checks the Debian package as a user gets it.
 # Runs lintian on it (errors fail), installs it with apt-get, runs the
 # installed programs from /usr/bin on the examples, and removes it again.

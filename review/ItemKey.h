@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The key of a folder or topic (compare/ItemKey.h) as the review writes it

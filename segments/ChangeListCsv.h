@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The change list of a comparison as CSV (RFC 4180), one row per segment:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The word counts of a comparison (WordBands.h): of the whole, of each folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Help-file text (Windows-1251) as UTF-8 for the files that other programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How much differs in the tree laid out with the moves (compare/MoveWalk.h),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A two-sided edit script: how an old text becomes a new one, as runs that

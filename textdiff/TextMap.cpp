@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "textdiff/TextMap.h"
 
 CMapWriter::CMapWriter(CMappedText& out, std::size_t sourceSize, bool withCuts)

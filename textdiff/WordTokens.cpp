@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "textdiff/WordTokens.h"
 
 std::size_t CountWords(std::string_view text) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The tokens of a Windows-1251 text, the unit of the word granularity and of

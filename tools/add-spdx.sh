@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX line at the top of every source file of the tree (C++,
 # CMake, shell and Python), after a "#!" line where there is one; a file that
 # has the line already is left as it is, so the script can run again at will.

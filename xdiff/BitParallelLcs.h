@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Bit-parallel longest common subsequence (L. Allison and T. I. Dix, "A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xdl_diff and xdl_diff_bytes: check the call, prepare the records, mark the
 // script (MarkScript.h), emit the hunks.
 

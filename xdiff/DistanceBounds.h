@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Cheap bounds of the edit distance of two record ranges, for choosing how to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The O(NP) search (S. Wu, U. Manber, G. Myers and W. Miller, "An O(NP)

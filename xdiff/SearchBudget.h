@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How far the O(NP) search goes before the banded bit-parallel LCS is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads two help files and compares them the way the program does, and says
 // where the time and the memory go: reading, parsing, comparing, and the
 // character diffs of every changed topic, made once more on their own to time them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the cost of the differences set aside grows with the text: normalising
 // and diffing two texts of growing size under rules of one's own and every
 // kind, one rule a run, each size twice the one before. Linear work shows as

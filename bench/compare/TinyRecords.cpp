@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the worst case for memory: a help file of nothing but empty topics (6
 // bytes each in the file) in its root, about SIZE_MB millions of bytes; 0 gives
 // an empty root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the moves in an open comparison window and says what the user waits
 // for: the search on its thread (and the longest the window goes without
 // handling its events meanwhile), the tree laid out again, hiding and showing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools of the comparison window on a large pair: how long "only the
 // differences" and "expand the changes" take, a search of the labels and of
 // the texts, the steps of "next change", and one step to a one-character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the comparison window of two help files the way the start dialog does
 // and says where the time and the memory go until the window is on screen:
 // reading and parsing (both files at once), comparing, making the panes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the changed topic with the most bytes of text of two help files in the
 // topic form, again and again, and says how long the form takes: until the
 // events it causes are processed (what a user waits for before the text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares help files whose names were crafted to share one hash value with
 // copies of themselves, beside random names of the same shape, and shows what
 // the same names cost a table hashed with the standard library's public seed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load benchmark: how fast a help file becomes a Help and how much memory that
 // takes, beside a plain read of the same file into memory. Each measurement runs
 // in a fresh process of its own, so that every peak of memory is that step's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads two help files, compares them as the program does and then looks for
 // moves, and says what the search for moves adds in time and in peak memory.
 //

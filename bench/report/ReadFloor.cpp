@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a comparison of two files: both read whole into memory with
 // plain reads, then compared byte for byte, as the simplest program would.
 // Prints the seconds it took (reading, comparing and freeing).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole comparison against its floor, each run in a fresh process, medians
 # of 7: reading both files into memory and comparing them (bench_read_floor),
 # orvdiff-report's text, JSON and HTML reports and the comparison window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times orvdiff-report on the benchmark pairs, each run in a fresh process with
 # its peak memory (/usr/bin/time): the text, JSON, HTML, XLIFF and CSV reports
 # and the word counts of the two ~100 MB files (median of 3), the HTML page's

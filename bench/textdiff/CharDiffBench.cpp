@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character diff against libgit2 and dtl on one corpus, in one process.
 // Every engine runs each pair with a warm heap (one call untimed first), the
 // order of the engines turns round from pair to pair and from round to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A generated corpus of Windows-1251 prose with CRLF line breaks, random texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word granularity against the character diff: how readable the scripts
 // are, and what they cost.
 //

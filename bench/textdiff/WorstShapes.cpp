@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches for the pair shapes on which DiffCharacters is slowest: random
 // structured pairs of one size (64 KiB unless given) from the families of
 // Shapes.cpp, each timed as the best of a few runs, the slowest printed last

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon, an old page behind a new one with their lines
 marked as deleted (red) and inserted (blue), as SVG on a pixel grid of each
 size, so every rendering stays sharp. The 32 px drawing matches the bitmap

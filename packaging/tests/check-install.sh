@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-install.sh BUILD_DIR: installs the build into a scratch directory, as
 # the package gets it, and checks that each file a desktop and a user need is
 # there (and each program executable).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-key-list.sh KEYS FILE...: every key of the key list KEYS (res/keys.txt)
 # is named in each FILE (the README, a manual page's roff source), as a key of
 # its own: "F3" inside "Shift+F3" does not count.

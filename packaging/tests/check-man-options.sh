@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-man-options.sh PROGRAM PAGE: every long option that PROGRAM --help
 # names is described in the manual page PAGE (roff source).
 set -u

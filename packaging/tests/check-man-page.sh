@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-man-page.sh PAGE: the manual page renders without a warning, as
 # lintian checks it.
 set -u

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-version.sh PROGRAM NAME VERSION: PROGRAM --version prints exactly
 # "NAME VERSION", writes nothing else and exits 0.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's arguments as ParseCommandLine reads them, before any window.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started on two file names, also as git's difftool: run as a
 // process under the offscreen platform, with the windows it shows printed and
 // closed by the tests' environment switch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Не учитывать" in a comparison window opened by a launch: a choice compares
 // the files again on a thread of its own, the window takes the new comparison
 // with its current item, the choice is kept for the next launch; a rule file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launches on their worker thread: progress, cancelling, failures, deep files;
 // and the start dialog's drops, file-dialog folders, window type and Qt texts.
 #include <gtest/gtest.h>

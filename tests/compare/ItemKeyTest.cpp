@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of an item's key: its kind, its label, and its occurrence among
 // the siblings of the same kind and label before it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Two small help trees read from a fuzzer's input, for the fuzzers of the

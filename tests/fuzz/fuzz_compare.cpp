@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds two small help trees from the input (tests/fuzz/FuzzTrees.h) and
 // compares them. The comparison must pass the record checker of the unit tests
 // (tests/support/RecordChecker.h), and its result must say whether anything

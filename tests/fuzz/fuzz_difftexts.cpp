@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds two texts of arbitrary bytes, zero bytes included, to the character
 // diff and to the word diff: the first two bytes of the input (low byte first)
 // give the old text's length, cut to what follows; the rest is the new text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to LoadHelp. Whatever is accepted must write back to
 // bytes that load again to the same tree: the writer's form is canonical, so the
 // same tree means the same bytes on the second round.

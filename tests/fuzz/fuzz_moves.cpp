@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds two small help trees from the input (tests/fuzz/FuzzTrees.h), compares
 // them and looks for moves. Every folder and topic of both files must still be
 // shown exactly once per file (tests/compare/ShownOnce.h), every moved topic be

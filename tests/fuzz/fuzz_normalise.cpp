@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds two texts of arbitrary bytes to the diff with differences set aside:
 // the first byte picks the kinds (its low four bits) and the granularity, the
 // next two (low byte first) give the old text's length, cut to what follows;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds two small help trees from the input, with names, titles and texts over
 // every byte value, compares them and writes the text report in brackets and
 // in colour, with and without --all and context. Whatever the files hold, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of review files, as they are and sealed
 // with a right last line (the count of item lines and the hash), so that the
 // items are read too and not only refused by the hash. What is accepted must

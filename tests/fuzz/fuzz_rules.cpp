@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds a rule file and a text: the input up to its first zero byte is the
 // rule file (what a user writes), the rest a Windows-1251 text, split in two
 // at its middle as an old and a new text. A malformed file must give a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuts two texts from the input into segments and aligns them, as a title and
 // as a text, and writes every segment as XLIFF and CSV write it. Whatever the
 // bytes: every segment of either side is in exactly one step, lies inside its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251 decoding and encoding, checked against the C library's converter.
 #include <gtest/gtest.h>
 #include <iconv.h>

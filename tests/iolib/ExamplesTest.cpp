@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed example files are what the writer makes from their descriptions.
 #include <gtest/gtest.h>
 

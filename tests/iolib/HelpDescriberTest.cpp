@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Describing a help file as text: the description reads back to the same tree.
 #include <gtest/gtest.h>
 

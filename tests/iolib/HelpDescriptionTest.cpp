@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readable description of a help file: what each construct writes, and the
 // line reported for each mistake.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark file generator: the shape it promises and the changes it derives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading help files: the worked example, every failure with its message and
 // offset, the count and depth limits.
 #include <gtest/gtest.h>

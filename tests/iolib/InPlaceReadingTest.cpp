@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a help file in place: the texts stay in the file's block, moved to its
 // front. Every text must still read exactly (zero bytes included), end in a zero
 // byte and write back; a Help read from a caller's bytes keeps none of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 6-byte pointers of strings and topics: every address a program holds must
 // come back exactly, and one that cannot be kept must be refused, not cut.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of failure that loading or comparing can throw gets one text, the
 // same wherever it is shown; memory running out is always worded the same.
 #include <gtest/gtest.h>

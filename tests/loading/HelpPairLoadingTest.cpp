@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the two files of a comparison: both are read before either is made
 // into a Help, and the first failure in that order is the one reported.
 #include <gtest/gtest.h>

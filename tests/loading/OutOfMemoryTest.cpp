@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory running out while loading says so, with the one message for it, and a
 // read that fails keeps its own message. Each case runs in a child process whose
 // address space is limited (setrlimit), so that the test process is untouched.

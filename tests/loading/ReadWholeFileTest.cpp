@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file whole from disk, with the user's texts for what cannot be read.
 #include <fcntl.h>
 #include <gtest/gtest.h>

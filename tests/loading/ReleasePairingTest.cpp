@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pairing two release folders on real folders: help files by relative path,
 // links followed, and every entry that cannot be compared named with its
 // reason, so that nothing below either folder is left out without a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker thread that loads and compares: its stack, its result, its failures,
 // and the deepest file the reader accepts, loaded and compared on it.
 #include <gtest/gtest.h>

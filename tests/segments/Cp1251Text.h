@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test texts written in UTF-8 and used as the Windows-1251 bytes of help files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filters of a session (only the differences, a search of the tree) and
 // the current item they keep, as tables: no window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the moves on a thread of its own: found, it lays the tree
 // out anew; stopped or left behind by its session, it ends on its own with
 // nobody waiting for it, and frees what it shared when it is the last.

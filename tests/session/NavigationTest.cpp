@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stepping a session from change to change, item by item and place by place,
 // as tables of steps: no window, no keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session given its files compared anew with other options: the current
 // item stays, the counts and the steps follow the new comparison.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the side-by-side view, taken from an edit script: which old line
 // stands beside which new line, and which face nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every folder and topic of a help-file tree, by address. Header-only, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change list as the programs that read it see it: XLIFF read by
 // translate-toolkit and checked against the schema of the XLIFF we write with
 // xmllint, CSV read by Python's csv module. Every segment's text must come

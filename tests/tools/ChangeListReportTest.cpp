@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change list's writers: options, the escaping of XML and CSV, and the
 // reports of two release folders.
 #include <gtest/gtest.h>

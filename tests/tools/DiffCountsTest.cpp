@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts the comparison window shows agree with the lines of the report:
 // the totals, and for every folder what lies below it.
 #include <gtest/gtest.h>

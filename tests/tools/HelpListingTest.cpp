@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line-by-line listing of a help file that git compares.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML page's merged texts read as its old and new views read them: with
 // the insertions (or deletions) and the break signs hidden, what is left is the
 // old (or new) text, each of its line breaks one line feed.

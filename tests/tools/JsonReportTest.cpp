@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON report read back with a real JSON parser: every byte of every text
 // comes back exactly, and the document has the members its schema names.
 #include "tools/report/JsonReport.h"

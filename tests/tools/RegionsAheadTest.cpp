@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The merged texts made on workers ahead of the writer: the same texts as each
 // record's own, in the writer's order, a failing diff reaching the writer at
 // its record, and workers that stop when the writer gives up early. The diffs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character diff failing while the report is written (the merged texts are
 // made only then): memory running out, said in the program's words, and
 // status 2, never an abort, for one pair and for release folders compared on

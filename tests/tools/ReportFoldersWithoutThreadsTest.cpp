@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Release folders where no worker thread can start: the pairs are compared on
 // the calling thread and the report is the same as with workers. The child
 // process that runs the report gets too little address space for a thread's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs orvdiff-report as a user does and checks what it writes and returns.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names from outside reach a terminal or the text report on one line of their
 // own: nothing in them can end the line, act on the terminal or reorder it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model of the comparison tree, on its own and under Qt's model checker.
 #include <gtest/gtest.h>
 

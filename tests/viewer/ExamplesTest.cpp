@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison window on the example pair in examples/, loaded from disk.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the GUI tests: a QApplication with the program's resources.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line breaks in the merge mode: a deleted or inserted break, whole or half of
 // a "\r\n", always shows, and a lone "\r" or "\n" is told from a "\r\n".
 #include <gtest/gtest.h>

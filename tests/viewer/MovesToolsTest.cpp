@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's tools on the tree laid out with the moves: the counts in the
 // status bar, the steps from change to change, only the differences, the
 // search, expanding the changes and the way to the other end behind the

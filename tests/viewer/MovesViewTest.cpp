@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison window with the moves shown: the toggle, the pictures and
 // words of moved items, the way from one end of a move to the other, and the
 // topic view of a moved topic.

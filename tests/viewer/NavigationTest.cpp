@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools of the comparison window around its tree: stepping from change to
 // change, only the differences, expanding the changes, the counts, the find
 // field and the tree's menu, driven through their keys on a shown window.

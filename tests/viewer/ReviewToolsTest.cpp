@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reviewer's tools of a comparison window, on the real widgets: marks in
 // the tree (a click on the check, Space, the menu), notes, the count, what the
 // store keeps between windows, the export and the word counts.

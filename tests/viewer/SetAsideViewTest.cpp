@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows of differences set aside: pale pictures, words of
 // their own, grey runs, counts apart, and no place in "only differences".
 #include <gtest/gtest.h>

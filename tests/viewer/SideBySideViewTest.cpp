@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Рядом": the old and the new text side by side, their rows lined up.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topic pane of a comparison window across its four modes: "Рядом" beside
 // the three others, the current change kept in view when the mode changes,
 // what each mode copies, and the hits of a search selected in the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a string in help-file bytes ignoring case, as typed into the find
 // field.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison window as a person uses it: shown, activated and focused, then
 // resized, tabbed through, scrolled, zoomed, closed and opened again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "По словам": the program's choice of words or characters, from the toolbar,
 // the tree's menu or its key, followed by every comparison window at once and
 // kept for the windows opened later.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cheap bounds that steer the engine must hold on every pair: the count
 // bound never above the distance, the chain of shared runs never below it,
 // and the chain exact where the pair is made of a few long moved blocks.

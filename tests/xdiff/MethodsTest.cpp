@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each method of the engine on its own gives the script of the engine's rule
 // (xdiff.h) for what it is given: the O(NP) search with either side the
 // shorter, the banded bit-parallel LCS with its table of patterns and with

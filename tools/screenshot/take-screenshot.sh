@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes examples/screenshot.png: a comparison window on examples/old.zhp and
 # examples/new.zhp with its toolbar and status bar, and a change of a changed
 # topic's text selected by "Следующее изменение", under a private Xvfb with the

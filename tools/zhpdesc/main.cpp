@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zhpdesc [--tree] FILE.zhp: prints a help file as text. By default a listing
 // made to be compared line by line (git's textconv); with --tree the readable
 // description, which zhpwrite turns back into the same tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zhpgen: makes large random help files, and "new" versions of them, for benchmarks.
 #include <algorithm>
 #include <cerrno>

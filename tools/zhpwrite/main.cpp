@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zhpwrite DESCRIPTION OUT.zhp: writes a help file from its readable description.
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens the HTML report of the examples in headless Chromium and checks what a
 # reader gets after the page's script has run: the tree with its pictures, the
 # marks of the merged texts, the merged/old/new switch, the words/characters

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a CSV file with Python's csv module, strictly, as RFC 4180 has it
 (UTF-8 with a byte order mark), and prints its rows as JSON. Fails when the
 records do not all end with CR LF or the rows differ in length."""

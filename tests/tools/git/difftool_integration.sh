@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # orvdiff as git's difftool in a real repository in a temporary folder, with
 # orvdiff-report set as the external diff of *.zhp files (diff.zhp.command), as
 # the README sets both up. A stub tool records what git hands a difftool; then,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ties the tools into a real git repository in a temporary folder, as the README
 # says: zhpdesc as the textconv driver of *.zhp files, then orvdiff-report as
 # their external diff, and checks what `git diff` and `git log -p` show.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the git tests: a git repository of its own in a temporary folder,
 # untouched by the user's settings, removed on exit, with help files marked for
 # the zhp diff driver. Leaves the shell in it, with $work its parent folder.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads an XLIFF file with translate-toolkit, as translation tools built on it
 do, and prints its units as JSON: the file each belongs to, its resname, its
 source, its target's state and its alternatives (source and match quality).
