@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <mutex>
 #include <vector>
 
 #include "compare/WorkerPool.h"
@@ -39,27 +40,31 @@ void ParallelFor(std::size_t count, Work work, std::size_t worthAThread = 4096) 
         &work);
 }
 
-// Calls `work(i)` for every i below `count`, a few large tasks, each on a
-// thread of its own where one is free. `work` may throw: once every call has
-// returned, what the first of them (in the order of i) threw is thrown here.
+// Calls `work(i)` for every i below `count`, spread as ParallelFor spreads
+// them (by default a few large tasks, each on a thread of its own where one
+// is free), for work that may throw: every i is tried, and once all calls
+// have returned, what the first of them (in the order of i) threw is thrown.
 template <class Work>
-void ParallelTasks(std::size_t count, Work work) {
-    std::vector<std::exception_ptr> failures(count);
-    constexpr std::size_t kEachOnAThread = 1;
+void ParallelTasks(std::size_t count, Work work, std::size_t worthAThread = 1) {
+    std::exception_ptr failure;
+    std::size_t failedAt = count;
+    std::mutex failureLock;
     ParallelFor(
         count,
         [&](std::size_t i) {
             try {
                 work(i);
             } catch (...) {
-                failures[i] = std::current_exception();
+                const std::lock_guard lock(failureLock);
+                if (i < failedAt) {
+                    failedAt = i;
+                    failure = std::current_exception();
+                }
             }
         },
-        kEachOnAThread);
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+        worthAThread);
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

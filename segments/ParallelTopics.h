@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
-#include <mutex>
 
 #include "compare/ParallelFor.h"
 
@@ -16,22 +14,5 @@ inline constexpr std::size_t kTopicsWorthAThread = 8;
 // once all are done.
 template <class Work>
 void ForEachTopicInParallel(std::size_t count, Work work) {
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    ParallelFor(
-        count,
-        [&](std::size_t i) {
-            try {
-                work(i);
-            } catch (...) {
-                const std::lock_guard lock(failureLock);
-                if (!failure) {
-                    failure = std::current_exception();
-                }
-            }
-        },
-        kTopicsWorthAThread);
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    ParallelTasks(count, work, kTopicsWorthAThread);
 }
