@@ -74,6 +74,9 @@ public:
     // The folders that hold either side.
     CFolderPath GetOldPath() const { return PathOf(m_pOldPlace); }
     CFolderPath GetNewPath() const { return PathOf(m_pNewPlace); }
+    // The same as places, for a walk up from the nearest folder.
+    const CMovePlace* GetOldPlace() const { return m_pOldPlace; }
+    const CMovePlace* GetNewPlace() const { return m_pNewPlace; }
 
 private:
     IOLib::PackedPointer<IOLib::Topic> m_pOld;
@@ -100,6 +103,8 @@ public:
     // The folders that hold either side.
     CFolderPath GetOldPath() const { return PathOf(m_pOldPlace); }
     CFolderPath GetNewPath() const { return PathOf(m_pNewPlace); }
+    const CMovePlace* GetOldPlace() const { return m_pOldPlace; }
+    const CMovePlace* GetNewPlace() const { return m_pNewPlace; }
 
 private:
     IOLib::HelpFolder* m_pOld;

@@ -161,12 +161,63 @@ char32_t Cp1251ToUnicode(unsigned char byte) {
     return kUpperTable[byte - kFirstUpperByte];
 }
 
+namespace {
+
+// The UTF-8 of each byte from 0x80 up: at most three bytes, as every
+// character of the code page lies below U+10000.
+struct CUtf8Of {
+    char bytes[3];
+    unsigned char length;
+};
+
+struct CUtf8Table {
+    CUtf8Of of[256 - kFirstUpperByte];
+
+    CUtf8Table() {
+        for (unsigned byte = kFirstUpperByte; byte < 256; ++byte) {
+            std::string utf8;
+            AppendUtf8(Cp1251ToUnicode(static_cast<unsigned char>(byte)), utf8);
+            CUtf8Of& entry = of[byte - kFirstUpperByte];
+            entry = {};
+            entry.length = static_cast<unsigned char>(utf8.size());
+            utf8.copy(entry.bytes, utf8.size());
+        }
+    }
+};
+
+const CUtf8Table& Utf8Table() {
+    static const CUtf8Table table;
+    return table;
+}
+
+}  // namespace
+
+void AppendCp1251AsUtf8(std::string_view bytes, std::string& out) {
+    const CUtf8Table& table = Utf8Table();
+    // Room for the longest encoding, written through a pointer and cut back:
+    // appending each character's bytes costs a call per character.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * bytes.size());
+    char* to = out.data() + start;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < kFirstUpperByte) {
+            *to++ = c;
+            continue;
+        }
+        const CUtf8Of& entry = table.of[byte - kFirstUpperByte];
+        to[0] = entry.bytes[0];
+        to[1] = entry.bytes[1];
+        to[2] = entry.bytes[2];
+        to += entry.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char b : bytes) {
-        AppendUtf8(Cp1251ToUnicode(static_cast<unsigned char>(b)), out);
-    }
+    AppendCp1251AsUtf8(bytes, out);
     return out;
 }
 

@@ -13,6 +13,9 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 
 // Decodes Windows-1251 bytes to UTF-8.
 std::string Cp1251ToUtf8(std::string_view bytes);
+// The same, appended to `out`: runs of ASCII are copied whole, every other
+// byte from a table of its encoding, with no string made on the way.
+void AppendCp1251AsUtf8(std::string_view bytes, std::string& out);
 
 // Encodes UTF-8 text to Windows-1251, replacing the contents of `out`. Returns
 // false (and leaves `out` partly filled) when the text is not valid UTF-8 or holds a character that

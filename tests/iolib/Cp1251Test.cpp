@@ -49,6 +49,22 @@ TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(back, all);
 }
 
+// Appending keeps what the string held and gives, for every mix of ASCII and
+// other bytes, what decoding each byte alone gives.
+TEST(Cp1251, AppendingDecodesEachByteAsAlone) {
+    const std::string kTexts[] = {"", "abc", "\xCF\xF0\xE8", "a\xA8" "b\x98\xFF",
+                                  std::string(1, '\0') + "\x80\x7F"};
+    for (const std::string& text : kTexts) {
+        std::string expected = "held: ";
+        for (const char c : text) {
+            expected += IOLib::Cp1251ToUtf8(std::string(1, c));
+        }
+        std::string out = "held: ";
+        IOLib::AppendCp1251AsUtf8(text, out);
+        EXPECT_EQ(out, expected) << text;
+    }
+}
+
 TEST(Cp1251, RussianTextEncodes) {
     std::string out;
     ASSERT_TRUE(IOLib::Utf8ToCp1251("Ёлка, №1 — «ёж»", out));

@@ -153,7 +153,7 @@ void AppendHtmlText(std::string& out, std::string_view cp1251) {
         if (!entity && !IsControl(byte)) {
             continue;
         }
-        out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart, i - runStart));
+        IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart, i - runStart), out);
         if (entity) {
             out += entity;
         } else {
@@ -164,7 +164,7 @@ void AppendHtmlText(std::string& out, std::string_view cp1251) {
         }
         runStart = i + 1;
     }
-    out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart));
+    IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart), out);
 }
 
 // Text from outside the help files (file names) as HTML text: a byte that is

@@ -86,11 +86,11 @@ void AppendJsonString(std::string& out, std::string_view cp1251) {
         if (!NeedsEscape(byte)) {
             continue;
         }
-        out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart, i - runStart));
+        IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart, i - runStart), out);
         AppendEscape(out, byte);
         runStart = i + 1;
     }
-    out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart));
+    IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart), out);
     out += '"';
 }
 

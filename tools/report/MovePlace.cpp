@@ -2,19 +2,27 @@
 #include "tools/report/MovePlace.h"
 
 #include <string_view>
-#include <vector>
 
 #include "compare/Matching.h"
 #include "tools/report/PrintableText.h"
 
 namespace {
 
-void AppendPlace(std::string& out, const std::vector<std::string_view>& path,
-                 std::string_view label, bool folder) {
-    for (std::string_view name : path) {
-        AppendPrintable(out, name);
-        out += '/';
+// The names of the folders from below the root down to `place`, each with a
+// "/" after it, written straight from the places (no path is made): a report
+// of many moves writes one such line for each.
+void AppendFolders(std::string& out, const CMovePlace* place) {
+    if (!place) {
+        return;
     }
+    // As deep as the folders nest, which the reader bounds.
+    AppendFolders(out, place->up);
+    AppendPrintable(out, place->folder->name.View());
+    out += '/';
+}
+
+void AppendPlace(std::string& out, const CMovePlace* place, std::string_view label, bool folder) {
+    AppendFolders(out, place);
     AppendPrintable(out, label);
     if (folder) {
         out += '/';
@@ -31,11 +39,12 @@ bool AppendMovePlace(std::string& out, const ReportItem& item) {
     out += here ? "from: " : "to: ";
     if (const CTopicMove* move = item.topicMove) {
         const IOLib::Topic* other = here ? move->GetOld() : move->GetNew();
-        AppendPlace(out, here ? move->GetOldPath() : move->GetNewPath(), FirstWordOf(other->title),
-                    false);
+        AppendPlace(out, here ? move->GetOldPlace() : move->GetNewPlace(),
+                    FirstWordOf(other->title), false);
     } else if (const CFolderMove* move = item.folderMove) {
         const IOLib::HelpFolder* other = here ? move->GetOld() : move->GetNew();
-        AppendPlace(out, here ? move->GetOldPath() : move->GetNewPath(), other->name.View(), true);
+        AppendPlace(out, here ? move->GetOldPlace() : move->GetNewPlace(), other->name.View(),
+                    true);
     }
     return true;
 }

@@ -48,11 +48,11 @@ void Append(std::string& out, std::string_view cp1251) {
     for (std::size_t i = 0; i < cp1251.size(); ++i) {
         const auto byte = static_cast<unsigned char>(cp1251[i]);
         if (IsControl(byte)) {
-            out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart, i - runStart));
+            IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart, i - runStart), out);
             AppendByteEscape(out, byte);
             runStart = i + 1;
         } else if (kEscapeMarkers && (byte == '\\' || IsMarkerText(cp1251, i))) {
-            out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart, i - runStart));
+            IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart, i - runStart), out);
             out += '\\';
             if (byte == '\\') {
                 out += '\\';
@@ -64,7 +64,7 @@ void Append(std::string& out, std::string_view cp1251) {
             }
         }
     }
-    out += IOLib::Cp1251ToUtf8(cp1251.substr(runStart));
+    IOLib::AppendCp1251AsUtf8(cp1251.substr(runStart), out);
 }
 
 // The length of the well-formed UTF-8 sequence at `i`, or 0; `code` receives

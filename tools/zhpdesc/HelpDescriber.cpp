@@ -20,7 +20,7 @@ std::string EncodeDescriptionText(std::string_view bytes, bool escapeEdgeBlanks)
     std::string out;
     size_t runStart = 0;
     auto flushRun = [&](size_t end) {
-        out += IOLib::Cp1251ToUtf8(bytes.substr(runStart, end - runStart));
+        IOLib::AppendCp1251AsUtf8(bytes.substr(runStart, end - runStart), out);
     };
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
