@@ -140,6 +140,10 @@ public:
             // Again among what the folders left.
             equal = PairedEqualTopics(InPrintOrder(m_old, m_new, true));
         }
+        // The text prints served only to find equal and weak topics: their
+        // room goes to the records.
+        m_old.text.reset();
+        m_new.text.reset();
         PairEqualTopics(equal);
         equal = {};
         PairSimilarTopics();
