@@ -23,6 +23,7 @@
 #include "loading/UserMessages.h"
 #include "loading/WorkerThread.h"
 #include "textdiff/CharDiff.h"
+#include "tools/report/PrintableText.h"
 #include "viewer/DiffOptionsSettings.h"
 #include "viewer/HelpDiffFrame.h"
 
@@ -40,36 +41,12 @@ bool AutoClose() {
     return qEnvironmentVariableIsSet(kAutoCloseVariable);
 }
 
-// An argument as it may stand on one line of a terminal, escaped as the report
-// tool escapes names: a character that could break the line, act on the
-// terminal or reorder what is shown (controls, format characters such as the
-// bidirectional ones, line and paragraph separators) as \xHH for each byte of
-// its UTF-8.
-QString Printable(const std::string& argument) {
-    QString printable;
-    for (const char32_t c : QString::fromUtf8(argument).toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
-        const QChar::Category category = QChar::category(c);
-        if (QChar::isPrint(c) && category != QChar::Separator_Line &&
-            category != QChar::Separator_Paragraph) {
-            printable += character;
-            continue;
-        }
-        for (const char byte : character.toUtf8()) {
-            printable +=
-                QStringLiteral("\\x") + QString::number(static_cast<unsigned char>(byte), 16)
-                                            .toUpper()
-                                            .rightJustified(2, QLatin1Char('0'));
-        }
-    }
-    return printable;
-}
-
 void PrintUsageError(const CCommandLine& line) {
     const QString problem =
         line.unknownOption.empty()
             ? QString::fromUtf8("больше двух имён файлов")
-            : QString::fromUtf8("неизвестный параметр: ") + Printable(line.unknownOption);
+            : QString::fromUtf8("неизвестный параметр: ") +
+                  QString::fromStdString(TerminalSafe(line.unknownOption));
     std::fputs(("orvdiff: " + problem + "\n\n").toUtf8().constData(), stderr);
     std::fputs(CommandLineUsage(), stderr);
 }

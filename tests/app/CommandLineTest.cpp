@@ -167,6 +167,8 @@ TEST_F(CommandLine, AMistakeShowsTheUsageOnStderrAndEndsWithTwo) {
         {{"--\x1b[31m"}, "orvdiff: неизвестный параметр: --\\x1B[31m\n"},
         {{"--a\u2028b\u202Ec"},
          "orvdiff: неизвестный параметр: --a\\xE2\\x80\\xA8b\\xE2\\x80\\xAEc\n"},
+        // Nor forge a line of its own.
+        {{"--x\n=== y.zhp"}, "orvdiff: неизвестный параметр: --x\\x0A=== y.zhp\n"},
         {{m_old, m_new, m_old}, "orvdiff: больше двух имён файлов\n"},
     };
     for (const Case& c : cases) {
