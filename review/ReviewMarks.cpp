@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/ReviewMarks.h"
 
-#include "review/ItemKey.h"
+#include "review/ItemKeyText.h"
 
 bool CReviewMarks::IsChecked(std::string_view key) const {
     const auto it = m_entries.find(key);

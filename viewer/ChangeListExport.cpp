@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 #include "loading/FailureMessage.h"
-#include "review/ItemKey.h"
+#include "review/ItemKeyText.h"
 #include "segments/ChangeListCsv.h"
 #include "segments/ComparisonWords.h"
 

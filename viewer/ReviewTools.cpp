@@ -12,7 +12,7 @@
 #include "compare/DiffCounts.h"
 #include "loading/FailureMessage.h"
 #include "review/ContentKey.h"
-#include "review/ItemKey.h"
+#include "review/ItemKeyText.h"
 #include "segments/ComparisonWords.h"
 #include "viewer/ChangeListExport.h"
 #include "viewer/DiffStatusBar.h"

@@ -45,7 +45,7 @@ public:
     void OpenStore(const std::string& folder, const std::string& oldName,
                    const std::string& newName);
 
-    // The item's key (review/ItemKey.h); CTreeItemKeys::kRootKey for the root.
+    // The item's key (review/ItemKeyText.h); CTreeItemKeys::kRootKey for the root.
     const std::string& KeyOf(ItemNode node) const { return m_keys.KeyOf(node); }
     bool IsChecked(ItemNode node) const override;
     void SetChecked(ItemNode node, bool checked) override;

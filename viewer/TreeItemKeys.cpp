@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "review/ItemKey.h"
+#include "review/ItemKeyText.h"
 
 const std::string CTreeItemKeys::kRootKey = "*";
 

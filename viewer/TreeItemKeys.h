@@ -8,7 +8,7 @@
 #include "session/ComparisonSession.h"
 #include "session/ItemKeys.h"
 
-// The review keys (review/ItemKey.h) of the nodes of a session's tree as it
+// The review keys (review/ItemKeyText.h) of the nodes of a session's tree as it
 // is laid out, made when first asked for from the steps of the tree's keys
 // (session/ItemKeys.h), and the node of a key back. Node numbers hold until
 // the tree is laid out anew: Clear when that begins, and when it ends.

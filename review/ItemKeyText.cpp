@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "review/ItemKey.h"
+#include "review/ItemKeyText.h"
 
 #include <charconv>
 

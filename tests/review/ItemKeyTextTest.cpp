@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "review/ItemKey.h"
+#include "review/ItemKeyText.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::vector<std::pair<std::string, bool>> Keys(const Compared& pair) {
     return keys;
 }
 
-TEST(ItemKey, NamesEveryItemOnceAndTheSameEachTime) {
+TEST(ItemKeyText, NamesEveryItemOnceAndTheSameEachTime) {
     const auto pair = Compare(kOld, kNew);
     const std::vector<std::pair<std::string, bool>> expected = {
         {"F0:Gone", true},
@@ -85,7 +85,7 @@ TEST(ItemKey, NamesEveryItemOnceAndTheSameEachTime) {
               (std::vector<std::string>{"F0:Same", "F0:Same/T0:k", "F0:Same/T0:m", "T0:Same"}));
 }
 
-TEST(ItemKey, StepOfAnItemAgreesWithTheWalk) {
+TEST(ItemKeyText, StepOfAnItemAgreesWithTheWalk) {
     // Three topics of the key "k".
     const Node tree{"", {}, {{"k one", "1"}, {"k two", "2"}, {"j", "3"}, {"k three", "4"}}};
     const Node edited{"", {}, {{"k one", "1!"}, {"k two", "2!"}, {"j", "3!"}, {"k three", "4!"}}};
@@ -108,7 +108,7 @@ TEST(ItemKey, StepOfAnItemAgreesWithTheWalk) {
 
 // A key reads back into the steps it was written from, and nothing else reads
 // as a key, so that a key from a file that no walk writes finds no item.
-TEST(ItemKey, ReadsBackExactlyTheKeysItWrites) {
+TEST(ItemKeyText, ReadsBackExactlyTheKeysItWrites) {
     const auto pair = Compare(kOld, kNew);
     ItemKeyPath steps;
     for (const auto& [key, difference] : Keys(*pair)) {
@@ -154,7 +154,7 @@ TEST(ItemKey, ReadsBackExactlyTheKeysItWrites) {
     }
 }
 
-TEST(ItemKey, CountsTheReviewByTheTopicsThatDiffer) {
+TEST(ItemKeyText, CountsTheReviewByTheTopicsThatDiffer) {
     const auto pair = Compare(kOld, kNew);
     CReviewMarks marks;
     // Differing topics: i (in Gone), n (in Fresh), t, r, a.
