@@ -135,12 +135,7 @@ void CDudadivDlg::ChooseFile(QLineEdit& target) {
     } else if (!m_lastFolder.isEmpty()) {
         dialog.setDirectory(m_lastFolder);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return;
-    }
-    const QString chosen = dialog.selectedFiles().constFirst();
-    m_lastFolder = QFileInfo(chosen).absolutePath();
-    target.setText(chosen);
+    TakeChoice(dialog, target);
 }
 
 // A small folder button at the field's end, so that the dialog keeps its
@@ -173,6 +168,12 @@ void CDudadivDlg::ChooseFolder(QLineEdit& target) {
     } else if (!m_lastFolder.isEmpty()) {
         dialog.setDirectory(m_lastFolder);
     }
+    TakeChoice(dialog, target);
+}
+
+// Shows the picker and puts what was chosen into the field; the folder it
+// lies in is where the next picker starts.
+void CDudadivDlg::TakeChoice(QFileDialog& dialog, QLineEdit& target) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }

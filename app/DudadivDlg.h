@@ -15,6 +15,7 @@
 #include "iolib/Help.h"
 
 class QCompleter;
+class QFileDialog;
 class QLineEdit;
 class QMenu;
 class QStringListModel;
@@ -87,6 +88,7 @@ protected:
 private:
     void DoDataExchange();
     void AddFolderPicker(QLineEdit& target, const char* text);
+    void TakeChoice(QFileDialog& dialog, QLineEdit& target);
     void MakeCompleters();
     void ShowRecent();
     void FinishLaunch(CComparisonLaunch& launch, CComparisonLaunch::Outcome outcome);

@@ -379,21 +379,23 @@ bool CComparisonSession::SelectMatch(bool forward, bool& wrapped) {
     return true;
 }
 
-std::vector<ItemNode> CComparisonSession::FoldersOnTheWayToChanges() const {
-    // Only the folders that the steps from change to change look into lie on
-    // the way to one: every other folder is a difference itself or holds none.
+namespace {
+
+// The folders, from the root down, that `opens` takes, looking below each
+// only into the children that `enters` takes.
+template <class Opens, class Enters>
+std::vector<ItemNode> FoldersToOpen(const CItemTree& tree, Opens opens, Enters enters) {
     std::vector<ItemNode> folders;
     std::vector<ItemNode> pending{CItemTree::kRoot};
     while (!pending.empty()) {
         const ItemNode at = pending.back();
         pending.pop_back();
-        if (!Keeps(at) || !MayHoldKept(at)) {
+        if (!opens(at)) {
             continue;
         }
         folders.push_back(at);
-        for (std::size_t row = m_tree->GetChildCount(at); row-- > 0;) {
-            const ItemNode child = m_tree->GetChild(at, row);
-            if (m_stops->Enters(m_tree->GetMoveItem(child))) {
+        for (std::size_t row = tree.GetChildCount(at); row-- > 0;) {
+            if (const ItemNode child = tree.GetChild(at, row); enters(child)) {
                 pending.push_back(child);
             }
         }
@@ -401,23 +403,20 @@ std::vector<ItemNode> CComparisonSession::FoldersOnTheWayToChanges() const {
     return folders;
 }
 
+}  // namespace
+
+std::vector<ItemNode> CComparisonSession::FoldersOnTheWayToChanges() const {
+    // Only the folders that the steps from change to change look into lie on
+    // the way to one: every other folder is a difference itself or holds none.
+    return FoldersToOpen(
+        *m_tree, [&](ItemNode at) { return Keeps(at) && MayHoldKept(at); },
+        [&](ItemNode child) { return m_stops->Enters(m_tree->GetMoveItem(child)); });
+}
+
 std::vector<ItemNode> CComparisonSession::FoldersOnTheWayToMatches() const {
-    std::vector<ItemNode> folders;
-    std::vector<ItemNode> pending{CItemTree::kRoot};
-    while (!pending.empty()) {
-        const ItemNode at = pending.back();
-        pending.pop_back();
-        if (!MayHoldKept(at)) {
-            continue;
-        }
-        folders.push_back(at);
-        for (std::size_t row = m_tree->GetChildCount(at); row-- > 0;) {
-            if (const ItemNode child = m_tree->GetChild(at, row); Keeps(child)) {
-                pending.push_back(child);
-            }
-        }
-    }
-    return folders;
+    return FoldersToOpen(
+        *m_tree, [&](ItemNode at) { return MayHoldKept(at); },
+        [&](ItemNode child) { return Keeps(child); });
 }
 
 // The current item.

@@ -115,11 +115,6 @@ void CChangeListSink::Finish() {
 
 void WalkChangeList(const CFolderDiff& root, bool differs, const ReportStyle& style,
                     const CMoves* moves, CChangeListSink& sink) {
-    if (moves) {
-        WalkComparisonWithMoves(root, differs, style.showAll, *moves, sink, style.diffThreads,
-                                style.diffOptions);
-    } else {
-        WalkComparison(root, differs, style.showAll, sink, style.diffThreads, style.diffOptions);
-    }
+    WalkReportTree(root, differs, style.showAll, moves, sink, style.diffThreads, style.diffOptions);
     sink.Finish();
 }

@@ -558,13 +558,8 @@ void WriteHtmlPair(std::ostream& out, const CFolderDiff& root, bool differs,
     out << head;
     {
         HtmlTree tree(out, pair, moves, style.diffOptions.granularity);
-        if (moves) {
-            WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree, style.diffThreads,
-                                    style.diffOptions, true);
-        } else {
-            WalkComparison(root, differs, style.showAll, tree, style.diffThreads, style.diffOptions,
-                           true);
-        }
+        WalkReportTree(root, differs, style.showAll, moves, tree, style.diffThreads,
+                       style.diffOptions, true);
     }
     out << "</section>\n";
 }

@@ -187,12 +187,7 @@ void WriteJsonPair(std::ostream& out, const CFolderDiff& root, bool differs,
     head += "},\"root\":";
     out << head;
     JsonTree tree(out);
-    if (moves) {
-        WalkComparisonWithMoves(root, differs, style.showAll, *moves, tree, style.diffThreads,
-                                style.diffOptions);
-    } else {
-        WalkComparison(root, differs, style.showAll, tree, style.diffThreads, style.diffOptions);
-    }
+    WalkReportTree(root, differs, style.showAll, moves, tree, style.diffThreads, style.diffOptions);
     tree.Flush();
 }
 

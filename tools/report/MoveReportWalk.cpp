@@ -101,3 +101,14 @@ ReportCounts CountItemsWithMoves(const CFolderDiff& root, const CMoves& moves) {
     });
     return counts;
 }
+
+void WalkReportTree(const CFolderDiff& root, bool differs, bool showAll, const CMoves* moves,
+                    CReportSink& sink, unsigned diffThreads, const CDiffOptions& options,
+                    bool bothGranularities) {
+    if (moves) {
+        WalkComparisonWithMoves(root, differs, showAll, *moves, sink, diffThreads, options,
+                                bothGranularities);
+    } else {
+        WalkComparison(root, differs, showAll, sink, diffThreads, options, bothGranularities);
+    }
+}

@@ -16,6 +16,12 @@ void WalkComparisonWithMoves(const CFolderDiff& root, bool differs, bool showAll
                              const CMoves& moves, CReportSink& sink, unsigned diffThreads,
                              const CDiffOptions& options, bool bothGranularities = false);
 
+// WalkComparisonWithMoves when there are `moves` (non-null), else
+// WalkComparison: the walk of every report.
+void WalkReportTree(const CFolderDiff& root, bool differs, bool showAll, const CMoves* moves,
+                    CReportSink& sink, unsigned diffThreads, const CDiffOptions& options,
+                    bool bothGranularities = false);
+
 // CountItems of the tree with moves: each end of a move counts in its own
 // state, and a moved folder's contents at its new place only, as the walk
 // shows them.

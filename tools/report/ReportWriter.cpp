@@ -166,11 +166,7 @@ std::string ElisionLine(std::size_t count) {
 void WriteReport(std::ostream& out, const CFolderDiff& root, bool differs, const ReportStyle& style,
                  const CMoves* moves) {
     TextReport report(out, style);
-    if (moves) {
-        WalkComparisonWithMoves(root, differs, style.showAll, *moves, report, style.diffThreads,
-                                style.diffOptions);
-    } else {
-        WalkComparison(root, differs, style.showAll, report, style.diffThreads, style.diffOptions);
-    }
+    WalkReportTree(root, differs, style.showAll, moves, report, style.diffThreads,
+                   style.diffOptions);
     report.Flush();
 }
