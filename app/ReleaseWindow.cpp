@@ -22,6 +22,7 @@
 #include "loading/HelpPairLoading.h"
 #include "viewer/ContextMenuKey.h"
 #include "viewer/HelpDiffFrame.h"
+#include "viewer/WindowActions.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ const char* const kSame = "Папки совпадают";
 
 QAction* MakeAction(QObject* parent, const char* text, const QList<QKeySequence>& keys,
                     const QIcon& icon = QIcon()) {
-    auto* action = new QAction(icon, QString::fromUtf8(text), parent);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    QStringList names;
-    for (const QKeySequence& key : keys) {
-        names << key.toString(QKeySequence::NativeText);
-    }
-    action->setToolTip(names.isEmpty()
-                           ? action->text()
-                           : action->text() + QStringLiteral(" (") +
-                                 names.join(QStringLiteral(", ")) + QStringLiteral(")"));
-    return action;
+    return MakeWindowAction(parent, QString::fromUtf8(text), keys, icon);
 }
 
 }  // namespace
@@ -81,15 +71,10 @@ QString CReleaseWindow::Title(const QString& oldDir, const QString& newDir) {
 
 void CReleaseWindow::MakeActions() {
     QStyle* windowStyle = style();
-    m_pNext = MakeAction(this, "Следующее изменение",
-                         {QKeySequence(Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Down)},
-                         windowStyle->standardIcon(QStyle::SP_ArrowDown));
-    m_pPrevious =
-        MakeAction(this, "Предыдущее изменение",
-                   {QKeySequence(Qt::SHIFT | Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Up)},
-                   windowStyle->standardIcon(QStyle::SP_ArrowUp));
-    m_pOnlyDifferences = MakeAction(this, "Только различия", {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    m_pOnlyDifferences->setCheckable(true);
+    const CChangeStepActions steps = MakeChangeStepActions(this, *windowStyle);
+    m_pNext = steps.next;
+    m_pPrevious = steps.previous;
+    m_pOnlyDifferences = steps.onlyDifferences;
     // Enter and a double click on a pair do it too, through the view.
     m_pOpen = MakeAction(this, "Открыть сравнение", {},
                          windowStyle->standardIcon(QStyle::SP_DialogOpenButton));

@@ -57,15 +57,10 @@ void CFrameTools::ShowTotals() {
 
 void CFrameTools::MakeActions(QWidget& window) {
     QStyle* style = window.style();
-    m_pNext = MakeAction(this, "Следующее изменение",
-                         {QKeySequence(Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Down)},
-                         style->standardIcon(QStyle::SP_ArrowDown));
-    m_pPrevious =
-        MakeAction(this, "Предыдущее изменение",
-                   {QKeySequence(Qt::SHIFT | Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Up)},
-                   style->standardIcon(QStyle::SP_ArrowUp));
-    m_pOnlyDifferences = MakeAction(this, "Только различия", {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    m_pOnlyDifferences->setCheckable(true);
+    const CChangeStepActions steps = MakeChangeStepActions(this, *style);
+    m_pNext = steps.next;
+    m_pPrevious = steps.previous;
+    m_pOnlyDifferences = steps.onlyDifferences;
     m_pExpandChanges =
         MakeAction(this, "Развернуть изменения", {QKeySequence(Qt::CTRL | Qt::Key_E)});
     m_pFind = MakeAction(this, "Найти", {QKeySequence(Qt::CTRL | Qt::Key_F)});

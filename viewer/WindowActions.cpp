@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QStringList>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -21,6 +22,22 @@ QAction* MakeWindowAction(QObject* parent, const QString& text, const QList<QKey
     }
     action->setToolTip(tip);
     return action;
+}
+
+CChangeStepActions MakeChangeStepActions(QObject* parent, const QStyle& style) {
+    CChangeStepActions actions;
+    actions.next =
+        MakeWindowAction(parent, QString::fromUtf8("Следующее изменение"),
+                         {QKeySequence(Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Down)},
+                         style.standardIcon(QStyle::SP_ArrowDown));
+    actions.previous =
+        MakeWindowAction(parent, QString::fromUtf8("Предыдущее изменение"),
+                         {QKeySequence(Qt::SHIFT | Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Up)},
+                         style.standardIcon(QStyle::SP_ArrowUp));
+    actions.onlyDifferences = MakeWindowAction(parent, QString::fromUtf8("Только различия"),
+                                               {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    actions.onlyDifferences->setCheckable(true);
+    return actions;
 }
 
 void AddPictureButton(QToolBar& toolBar, QAction* action) {

@@ -8,12 +8,23 @@
 
 class QAction;
 class QObject;
+class QStyle;
 class QToolBar;
 
 // An action of a comparison window: its keys work wherever the window has the
 // keyboard, and its tooltip names them, "Найти (Ctrl+F)".
 QAction* MakeWindowAction(QObject* parent, const QString& text, const QList<QKeySequence>& keys,
                           const QIcon& icon = QIcon());
+
+// The actions that step from change to change and keep only the differences,
+// with the same texts, keys and pictures in every window: F8 and Alt+Down,
+// Shift+F8 and Alt+Up, Ctrl+D (checkable).
+struct CChangeStepActions {
+    QAction* next;
+    QAction* previous;
+    QAction* onlyDifferences;
+};
+CChangeStepActions MakeChangeStepActions(QObject* parent, const QStyle& style);
 
 // Adds an action with a picture to the toolbar as a button that shows the
 // picture alone, so that it fits beside the others in a window of the usual
