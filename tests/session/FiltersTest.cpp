@@ -8,6 +8,7 @@
 
 #include "SessionFixture.h"
 #include "compare/Matching.h"
+#include "tests/support/EveryStateHelp.h"
 
 namespace {
 
@@ -16,35 +17,8 @@ using sessiontest::CRecorder;
 using sessiontest::CSessionOf;
 using sessiontest::Shown;
 
-const char* const kOld = R"(root Root
-folder Gone
-  topic InGone one
-folder Kept
-  topic K same
-folder Changed
-  topic C1 first
-    | old
-  topic C2 same
-topic TR removed topic
-topic TS same
-topic TC title
-  | 1234567
-)";
-
-const char* const kNew = R"(root Root
-folder Kept
-  topic K same
-folder Changed
-  topic C1 first
-    | new
-  topic C2 same
-folder Added
-  topic A1
-topic TS same
-topic TA added
-topic TC title
-  | 12567890
-)";
+const char* const kOld = kEveryStateOld;
+const char* const kNew = kEveryStateNew;
 
 const std::vector<std::string> kWholeTree = {
     "Root",      "  Gone", "    InGone", "  Kept", "    K", "  Added", "    A1",

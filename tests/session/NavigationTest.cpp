@@ -10,6 +10,7 @@
 #include "compare/DiffCounts.h"
 #include "compare/Matching.h"
 #include "session/ChangeNavigator.h"
+#include "tests/support/EveryStateHelp.h"
 #include "tools/zhpgen/HelpGenerator.h"
 
 namespace {
@@ -18,38 +19,8 @@ using sessiontest::Act;
 using sessiontest::CRecorder;
 using sessiontest::CSessionOf;
 
-// Under the changed root: a removed, an unchanged and an added folder, a
-// changed folder, then a removed, an unchanged, an added and a changed topic
-// whose text lost characters in one place and gained some in another.
-const char* const kOld = R"(root Root
-folder Gone
-  topic InGone one
-folder Kept
-  topic K same
-folder Changed
-  topic C1 first
-    | old
-  topic C2 same
-topic TR removed topic
-topic TS same
-topic TC title
-  | 1234567
-)";
-
-const char* const kNew = R"(root Root
-folder Kept
-  topic K same
-folder Changed
-  topic C1 first
-    | new
-  topic C2 same
-folder Added
-  topic A1
-topic TS same
-topic TA added
-topic TC title
-  | 12567890
-)";
+const char* const kOld = kEveryStateOld;
+const char* const kNew = kEveryStateNew;
 
 struct Step {
     const char* step;

@@ -27,6 +27,7 @@
 #include "compare/DiffCounts.h"
 #include "loading/HelpLoading.h"
 #include "session/ChangeNavigator.h"
+#include "tests/support/EveryStateHelp.h"
 #include "tools/zhpgen/HelpGenerator.h"
 #include "viewer/DiffFilterProxy.h"
 #include "viewer/DiffStatusBar.h"
@@ -43,38 +44,8 @@ namespace {
 
 using guitest::HelpFrom;
 
-// Under the changed root: a removed, an unchanged and an added folder, a
-// changed folder, then a removed, an unchanged, an added and a changed topic
-// whose text lost characters in one place and gained some in another.
-const char* const kOldHelp = R"(root Root
-folder Gone
-  topic InGone one
-folder Kept
-  topic K same
-folder Changed
-  topic C1 first
-    | old
-  topic C2 same
-topic TR removed topic
-topic TS same
-topic TC title
-  | 1234567
-)";
-
-const char* const kNewHelp = R"(root Root
-folder Kept
-  topic K same
-folder Changed
-  topic C1 first
-    | new
-  topic C2 same
-folder Added
-  topic A1
-topic TS same
-topic TA added
-topic TC title
-  | 12567890
-)";
+const char* const kOldHelp = kEveryStateOld;
+const char* const kNewHelp = kEveryStateNew;
 
 class Window {
 public:
